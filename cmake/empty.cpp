@@ -1,0 +1,1 @@
+// Keeps the engine library buildable while a folder has no sources yet.
