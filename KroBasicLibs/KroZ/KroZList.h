@@ -81,8 +81,8 @@ public:
 
     // Position of the cached cursor, -1 when there is none.
     int GetCursorIndex() const;
-    // Steps the last lookup by index walked: positive forward, negative backward, 0 when it
-    // walked none. Lets callers check that their index walks stay cheap.
+    // Steps the last lookup that found an element walked: positive forward, negative backward,
+    // 0 when it walked none. Lets callers check that their index walks stay cheap.
     int GetLastWalkSteps() const;
 
 private:
