@@ -268,8 +268,13 @@ TEST_F(KroZCacheManTest, ConcurrentUseKeepsKeysUnique)
                 } else {
                     KroZObjContainer<Item> c;
                     KroZObjContainerModify<Item> m;
+                    // A hit hands out the object; the modify lock only when nobody else holds it.
                     if (cache.Get(Key(k), &c, &m, 0, 1, nullptr) == 0) {
-                        EXPECT_EQ(m->value, static_cast<int>(k));
+                        ASSERT_NE(c.Get(), nullptr);
+                        EXPECT_EQ(c.Get()->value, static_cast<int>(k));
+                        if (!m.IsEmpty()) {
+                            EXPECT_EQ(m.Get(), c.Get());
+                        }
                     }
                 }
             }
