@@ -311,6 +311,7 @@ TEST_F(KroYThreadServiceTest, AnIdleJobWithIntervalZeroRunsWheneverThePoolIsIdle
     });
     ASSERT_EQ(m_Pool.InsertJob(idle, kIdle, 0, 0), KROZ_OK);
     EXPECT_TRUE(Eventually([&] { return nIdleRuns.load() >= 3; }));
+    EXPECT_EQ(m_Pool.DeleteJob(idle), KROZ_OK);
 }
 
 TEST_F(KroYThreadServiceTest, CancelTakesBackQueuedJobsOnlyAndWaitsTellTheOutcome)
