@@ -1,5 +1,7 @@
 #include "FileManager.h"
 
+#include "TextEncoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,97 +96,27 @@ OSErr EntryNameFromUnicode(UniCharCount length, const UniChar* name, std::string
     return utf8.empty() || utf8 == "." || utf8 == ".." ? kFMBadNameErr : kFMNoErr;
 }
 
-void AppendUTF8(uint32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// One UTF-8 sequence starting at text[i]; false for malformed, overlong or surrogate forms.
-bool DecodeUTF8(const std::string& text, size_t& i, uint32_t& c)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t minimum = 0;
-    if (lead < 0x80) {
-        c = lead;
-        ++i;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, minimum = 0x80, c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, minimum = 0x800, c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, minimum = 0x10000, c = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (text.size() - i - 1 < extra)
-        return false;
-    for (size_t k = 1; k <= extra; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return false;
-    i += extra + 1;
-    return true;
-}
-
 } // namespace
 
 bool HFSUniStr255ToUTF8(const UniChar* name, size_t length, std::string& utf8)
 {
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        uint32_t c = name[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= length || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF)
-                return false;
-            c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-        AppendUTF8(c, out);
+    if (length == 0) {
+        utf8.clear();
+        return true;
     }
-    utf8 = std::move(out);
-    return true;
+    return TextEncodingConvert(TextEncodingUTF16(), kCFStringEncodingUTF8, name, length * sizeof(UniChar), utf8) == 0;
 }
 
 bool UTF8ToHFSUniStr255(const std::string& utf8, HFSUniStr255& name)
 {
+    std::string units;
+    if (!utf8.empty() && TextEncodingConvert(kCFStringEncodingUTF8, TextEncodingUTF16(), utf8.data(), utf8.size(), units) != 0)
+        return false;
+    if (units.size() > sizeof(name.unicode))
+        return false;
     HFSUniStr255 out;
-    size_t units = 0;
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t c = 0;
-        if (!DecodeUTF8(utf8, i, c))
-            return false;
-        const size_t needed = c >= 0x10000 ? 2 : 1;
-        if (units + needed > 255)
-            return false;
-        if (needed == 2) {
-            out.unicode[units++] = UniChar(0xD800 + ((c - 0x10000) >> 10));
-            out.unicode[units++] = UniChar(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out.unicode[units++] = UniChar(c);
-        }
-    }
-    out.length = uint16_t(units);
+    std::memcpy(out.unicode, units.data(), units.size());
+    out.length = uint16_t(units.size() / sizeof(UniChar));
     name = out;
     return true;
 }

@@ -13,10 +13,11 @@
 #include <string>
 #include <sys/types.h>
 
+#include "CFBase.h"
+#include "TextEncoding.h"
+
 using OSErr = int16_t;
-using UniChar = uint16_t;
 using UniCharCount = unsigned long;
-using TextEncoding = uint32_t;
 using FSIORefNum = int;
 using FSCatalogInfoBitmap = uint32_t;
 using ItemCount = unsigned long;
