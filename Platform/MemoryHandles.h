@@ -1,0 +1,38 @@
+#pragma once
+// Memory Manager handles: a handle is a pointer to a master pointer that leads to a relocatable
+// block. Only handles made here are accepted; a pointer that is not a live handle (null, freed,
+// or foreign) is refused with nilHandleErr instead of being dereferenced.
+
+#include <cstddef>
+#include <cstdint>
+
+using OSErr = int16_t;
+using Ptr = char*;
+using Handle = char**;
+using Size = long;
+
+constexpr OSErr memFullErr = -108;
+constexpr OSErr nilHandleErr = -109;
+constexpr OSErr memWZErr = -111;  // the block is locked and cannot be resized
+
+// Handle state bits.
+constexpr int8_t kHandleLockedMask = int8_t(0x80);
+constexpr int8_t kHandleResourceMask = 0x20;
+
+// The status of the calling thread's last handle call.
+OSErr MemError();
+
+// A block of the given size, zero-filled; null (memFullErr) when it cannot be had.
+Handle NewHandle(Size byteCount);
+void DisposeHandle(Handle h);
+Size GetHandleSize(Handle h);
+// Resizes in place or moves the block; a locked block cannot move (memWZErr).
+void SetHandleSize(Handle h, Size newSize);
+void HLock(Handle h);
+void HUnlock(Handle h);
+// The state bits; 0 with nilHandleErr for a pointer that is not a live handle.
+int8_t HGetState(Handle h);
+void HSetState(Handle h, int8_t state);
+// Replaces *theHandle by a new handle holding a copy of its block.
+OSErr HandToHand(Handle* theHandle);
+OSErr PtrToHand(const void* source, Handle* destination, Size size);
