@@ -118,8 +118,9 @@ TEST(KroZQuickSortTest, RecordSizesOtherThanPointers)
         ASSERT_EQ(sorter.QuickSort(data.data(), n, size, nullptr), 0);
         for (int i = 0; i < n; ++i) {
             const unsigned char* rec = &data[static_cast<size_t>(i * size)];
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(rec[-size], rec[0]);
+            }
             for (int j = 1; j < size; ++j)
                 EXPECT_EQ(rec[j], static_cast<unsigned char>(rec[0] ^ j));
         }
