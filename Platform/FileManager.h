@@ -14,13 +14,12 @@
 #include <sys/types.h>
 
 #include "CFBase.h"
+#include "MacTypes.h"
 #include "TextEncoding.h"
 
-using OSErr = int16_t;
 using UniCharCount = unsigned long;
 using FSIORefNum = int;
 using FSCatalogInfoBitmap = uint32_t;
-using ItemCount = unsigned long;
 
 constexpr OSErr kFMNoErr = 0;
 constexpr OSErr kFMIOErr = -36;

@@ -140,7 +140,7 @@ void HSetState(Handle h, int8_t state)
 OSErr PtrToHand(const void* source, Handle* destination, Size size)
 {
     if (!destination || size < 0 || (!source && size > 0))
-        return t_MemError = -50;
+        return t_MemError = paramErr;
     Handle copy = NewHandle(size);
     if (!copy)
         return t_MemError;

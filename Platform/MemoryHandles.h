@@ -6,12 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-using OSErr = int16_t;
-using Ptr = char*;
+#include "MacTypes.h"
+
 using Handle = char**;
 using Size = long;
 
-constexpr OSErr memFullErr = -108;
 constexpr OSErr nilHandleErr = -109;
 constexpr OSErr memWZErr = -111;  // the block is locked and cannot be resized
 
