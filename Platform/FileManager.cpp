@@ -549,3 +549,50 @@ OSErr FSResolveAliasFile(FSRef* theRef, bool* targetIsFolder, bool* wasAliased)
         *wasAliased = isLink;
     return kFMNoErr;
 }
+
+namespace {
+
+// Path, then device and inode, in the handle's block.
+struct AliasIdentity {
+    uint64_t device;
+    uint64_t inode;
+};
+
+} // namespace
+
+OSErr FSNewAlias(const FSRef*, const FSRef* target, AliasHandle* alias)
+{
+    struct statx info;
+    if (!alias)
+        return kFMParamErr;
+    const OSErr err = StatRef(target, info);
+    if (err != kFMNoErr)
+        return err;
+    const AliasIdentity identity{uint64_t(target->device), uint64_t(target->inode)};
+    Handle record = NewHandle(Size(sizeof identity + target->path.size()));
+    if (!record)
+        return MemError();
+    std::memcpy(*record, &identity, sizeof identity);
+    std::memcpy(*record + sizeof identity, target->path.data(), target->path.size());
+    *alias = record;
+    return kFMNoErr;
+}
+
+OSErr FSResolveAlias(const FSRef*, AliasHandle alias, FSRef* target, bool* wasChanged)
+{
+    const Size size = GetHandleSize(alias);
+    if (MemError() != 0 || size < Size(sizeof(AliasIdentity)) || !target)
+        return kFMParamErr;
+    AliasIdentity identity;
+    std::memcpy(&identity, *alias, sizeof identity);
+    const FSRef recorded{std::string(*alias + sizeof identity, size_t(size) - sizeof identity), dev_t(identity.device),
+                         ino_t(identity.inode)};
+    struct statx info;
+    const OSErr err = StatRef(&recorded, info);
+    if (err != kFMNoErr)
+        return err;
+    *target = recorded;
+    if (wasChanged)
+        *wasChanged = false;
+    return kFMNoErr;
+}

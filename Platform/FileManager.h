@@ -15,6 +15,7 @@
 
 #include "CFBase.h"
 #include "MacTypes.h"
+#include "MemoryHandles.h"
 #include "TextEncoding.h"
 
 using UniCharCount = unsigned long;
@@ -95,6 +96,28 @@ struct FSCatalogInfo {
     uint64_t dataLogicalSize = 0;
 };
 
+// The classic specification (volume, folder id, Pascal name). Nothing here makes one: only the
+// shape remains for the interfaces that still name it.
+struct FSSpec {
+    int16_t vRefNum = 0;
+    int32_t parID = 0;
+    unsigned char name[64] = {};
+};
+
+// A date broken down into fields; day of week 1 (Monday) to 7 (Sunday).
+struct DateTimeRec {
+    int16_t year = 0;
+    int16_t month = 0;
+    int16_t day = 0;
+    int16_t hour = 0;
+    int16_t minute = 0;
+    int16_t second = 0;
+    int16_t dayOfWeek = 0;
+};
+
+// An alias record: a handle holding the object's path and identity.
+using AliasHandle = Handle;
+
 struct FSIteratorState;
 using FSIterator = FSIteratorState*;
 
@@ -147,6 +170,11 @@ OSErr FSCloseIterator(FSIterator iterator);
 OSErr FSIsAliasFile(const FSRef* fileRef, bool* aliasFileFlag, bool* folderFlag);
 // Replaces a link by the object it leads to (chains followed); other objects are left as they are.
 OSErr FSResolveAliasFile(FSRef* theRef, bool* targetIsFolder, bool* wasAliased);
+
+// Alias records hold a reference; resolving one finds the same object again or fails, as the
+// identity of a moved object cannot be followed here. The caller disposes of the handle.
+OSErr FSNewAlias(const FSRef* fromFile, const FSRef* target, AliasHandle* alias);
+OSErr FSResolveAlias(const FSRef* fromFile, AliasHandle alias, FSRef* target, bool* wasChanged);
 
 // Maps an errno value to the File Manager's status.
 OSErr FSErrorFromErrno(int error);
