@@ -159,3 +159,10 @@ OSErr HandToHand(Handle* theHandle)
         return t_MemError;
     return PtrToHand(record->block, theHandle, Size(record->size));
 }
+
+void BlockMoveData(const void* source, void* destination, Size count)
+{
+    if (count <= 0)
+        return;
+    std::memmove(destination, source, size_t(count));
+}

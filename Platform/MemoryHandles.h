@@ -1,7 +1,8 @@
 #pragma once
-// Memory Manager handles: a handle is a pointer to a master pointer that leads to a relocatable
-// block. Only handles made here are accepted; a pointer that is not a live handle (null, freed,
-// or foreign) is refused with nilHandleErr instead of being dereferenced.
+// Relocatable memory blocks in the shape of the Mac Memory Manager: a handle points at a master
+// pointer, which points at the block. Only handles made here are accepted; a pointer that is not
+// a live handle (null, freed, or foreign) is refused with nilHandleErr instead of being
+// dereferenced.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,9 @@ OSErr MemError();
 
 // A block of the given size, zero-filled; null (memFullErr) when it cannot be had.
 Handle NewHandle(Size byteCount);
+// Null does nothing.
 void DisposeHandle(Handle h);
+// Bytes in the handle's block; 0 for anything but a live handle.
 Size GetHandleSize(Handle h);
 // Resizes in place or moves the block; a locked block cannot move (memWZErr).
 void SetHandleSize(Handle h, Size newSize);
@@ -35,3 +38,6 @@ void HSetState(Handle h, int8_t state);
 // Replaces *theHandle by a new handle holding a copy of its block.
 OSErr HandToHand(Handle* theHandle);
 OSErr PtrToHand(const void* source, Handle* destination, Size size);
+
+// Copies count bytes, overlapping ranges included; a count of 0 or less copies nothing.
+void BlockMoveData(const void* source, void* destination, Size count);
