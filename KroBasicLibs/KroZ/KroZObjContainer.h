@@ -71,7 +71,7 @@ public:
     KroZObjContents* GetContents() const { return m_pContents; }
     bool IsContainerLocked() const { return m_bContainerLocked != 0; }
     bool IsContentsLocked() const { return m_bContentsLocked != 0; }
-    // A guard that reached no object holds nothing worth working on.
+    // True when the guard reached no object (it may still hold a container lock).
     bool IsEmpty() const { return m_pContents == nullptr; }
 
 protected:
@@ -177,11 +177,15 @@ protected:
     friend class KroZObjContainerReferenceBase;
     friend class KroZObjContainerModifyBase;
 
-    // Locks both containers recursively without waiting for one while holding the other.
-    void LockBoth(KroZObjContainerBase const& other) const;
-    // One no-wait round of the multi-lock; fills both guards or leaves both empty.
-    bool TryLockPair(KroZObjContainerBase const& other, KroZObjContainerReferenceBase& mine,
-                     KroZObjContainerReferenceBase& theirs) const;
+    enum class TryResult { kGranted, kBusy, kEmpty };
+    // One no-wait attempt on this container (when bLockContainer) and its object, whose lock is
+    // not taken when it is pHeld (already locked by the caller). Nothing stays locked unless
+    // granted.
+    TryResult TryGrant(bool bLockContainer, KroZObjContents const* pHeld, KroZObjContents** ppContents,
+                       bool* pbContentsLocked) const;
+    // One no-wait round of the multi-lock; fills both guards or leaves both as they were.
+    TryResult TryLockPair(KroZObjContainerBase const& other, KroZObjContainerReferenceBase& mine,
+                          KroZObjContainerReferenceBase& theirs) const;
     template <class Guard>
     Guard MultiLock(KroZObjContainerBase const& other, KroZObjContainerReferenceBase* pOther,
                     uint8_t bNoRetry) const;
