@@ -596,3 +596,66 @@ OSErr FSResolveAlias(const FSRef*, AliasHandle alias, FSRef* target, bool* wasCh
         *wasChanged = false;
     return kFMNoErr;
 }
+
+namespace {
+
+OSErr CopyDescriptor(int from, int to)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FSErrorFromErrno(errno);
+        if (got == 0)
+            return kFMNoErr;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? FSErrorFromErrno(errno) : kFMIOErr;
+            done += put;
+        }
+    }
+}
+
+} // namespace
+
+OSErr FSCopyDataForkToPath(const char* sourcePath, const char* destinationPath, bool replaceExisting)
+{
+    if (!sourcePath || !destinationPath || destinationPath[0] != '/')
+        return kFMParamErr;
+    const int source = open(sourcePath, O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return FSErrorFromErrno(errno);
+    struct stat info;
+    if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(source);
+        return kFMNotAFileErr;
+    }
+    const std::string destination = destinationPath;
+    std::string temporary = ParentPath(destination) + "/." + LastComponent(destination) + ".XXXXXX";
+    const int target = mkostemp(temporary.data(), O_CLOEXEC);
+    if (target < 0) {
+        const int error = errno;
+        close(source);
+        return FSErrorFromErrno(error);
+    }
+    OSErr err = CopyDescriptor(source, target);
+    if (err == kFMNoErr && fchmod(target, info.st_mode & 0777) != 0)
+        err = FSErrorFromErrno(errno);
+    if (close(target) != 0 && err == kFMNoErr)
+        err = FSErrorFromErrno(errno);
+    close(source);
+    if (err == kFMNoErr) {
+        const int renamed = replaceExisting ? rename(temporary.c_str(), destination.c_str())
+                                            : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0)
+            err = FSErrorFromErrno(errno);
+    }
+    if (err != kFMNoErr)
+        unlink(temporary.c_str());
+    return err;
+}
