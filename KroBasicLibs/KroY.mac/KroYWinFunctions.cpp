@@ -56,7 +56,8 @@ bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
         return false;
     const size_t count = units.size() / 2;
     std::vector<uint16_t> utf16(count);
-    std::memcpy(utf16.data(), units.data(), count * 2);
+    if (count > 0)
+        std::memcpy(utf16.data(), units.data(), count * 2);
     const locale_t locale = FoldingLocale();
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = utf16[i];
