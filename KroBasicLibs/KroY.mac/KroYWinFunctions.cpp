@@ -72,6 +72,27 @@ bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
     return true;
 }
 
+bool IsAscii(const char* text)
+{
+    for (; *text; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Every encoding the system text may have keeps ASCII as it is, so texts that are ASCII
+// throughout compare the same without conversion.
+int CompareAscii(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int fa = std::tolower(static_cast<unsigned char>(*a));
+        const int fb = std::tolower(static_cast<unsigned char>(*b));
+        if (fa != fb || fa == 0)
+            return fa == fb ? 0 : (fa < fb ? -1 : 1);
+    }
+}
+
 } // namespace
 
 uint64_t GetTickCount()
@@ -123,6 +144,8 @@ int stricmp(const char* a, const char* b)
 {
     if (!a || !b)
         return a == b ? 0 : (a ? 1 : -1);
+    if (IsAscii(a) && IsAscii(b))
+        return CompareAscii(a, b);
     std::vector<uint32_t> first;
     std::vector<uint32_t> second;
     const bool firstOk = FoldedCodePoints(a, first);
