@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
@@ -41,6 +40,12 @@ void SplitInto(LARGE_INTEGER* out, uint64_t value)
     out->HighPart = int64_t(value >> 32);
 }
 
+// Independent of the process locale.
+int AsciiLower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 // Case folding needs the character tables of a Unicode locale, whatever the process locale is.
 locale_t FoldingLocale()
 {
@@ -65,8 +70,8 @@ bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
         if (locale != locale_t(0))
             c = uint32_t(towlower_l(wint_t(c), locale));
-        else if (c < 0x80)
-            c = uint32_t(std::tolower(int(c)));
+        else
+            c = uint32_t(AsciiLower(int(c)));
         folded.push_back(c);
     }
     return true;
@@ -86,8 +91,8 @@ bool IsAscii(const char* text)
 int CompareAscii(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
-        const int fa = std::tolower(static_cast<unsigned char>(*a));
-        const int fb = std::tolower(static_cast<unsigned char>(*b));
+        const int fa = AsciiLower(static_cast<unsigned char>(*a));
+        const int fb = AsciiLower(static_cast<unsigned char>(*b));
         if (fa != fb || fa == 0)
             return fa == fb ? 0 : (fa < fb ? -1 : 1);
     }
