@@ -12,7 +12,8 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFString
         return nullptr;
     auto* string = new __CFString;
     string->m_units.resize(units.size() / sizeof(UniChar));
-    std::memcpy(string->m_units.data(), units.data(), string->m_units.size() * sizeof(UniChar));
+    if (!string->m_units.empty())
+        std::memcpy(string->m_units.data(), units.data(), string->m_units.size() * sizeof(UniChar));
     return string;
 }
 

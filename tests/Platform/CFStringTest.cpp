@@ -16,6 +16,11 @@ TEST(CFStringTest, MadeFromValidBytesOnly)
 
     EXPECT_EQ(CFStringCreateWithCString(kCFAllocatorDefault, "\xC3\x28", kCFStringEncodingUTF8), nullptr);
     EXPECT_EQ(CFStringCreateWithCString(kCFAllocatorDefault, nullptr, kCFStringEncodingUTF8), nullptr);
+
+    CFStringRef empty = CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingUTF8);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(CFStringGetLength(empty), 0);
+    CFRelease(empty);
 }
 
 TEST(CFStringTest, GetCStringRefusesWhatDoesNotFitOrCannotBeRepresented)
