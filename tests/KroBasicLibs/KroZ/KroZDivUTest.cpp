@@ -1,0 +1,42 @@
+#include "KroZDivU.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+TEST(KroZDivU, ExactOverEverySixteenBitPair)
+{
+    for (uint32_t d = 1; d < 65536; ++d) {
+        const KroZDivU div(d);
+        // The true quotient, stepped instead of divided so the sweep stays quick.
+        uint32_t q = 0, next = d;
+        for (uint32_t n = 0; n < 65536; ++n) {
+            if (n == next) {
+                ++q;
+                next += d;
+            }
+            if (div.Div(n) != q)
+                FAIL() << n << "/" << d << " gave " << div.Div(n);
+        }
+    }
+}
+
+TEST(KroZDivU, ExactOverThirtyTwoBitValues)
+{
+    std::mt19937 rng(12345);
+    const uint32_t edges[] = {1, 2, 3, 255, 65535, 65537, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (uint32_t d : edges) {
+        const KroZDivU div(d);
+        for (uint32_t n : edges)
+            EXPECT_EQ(div.Div(n), n / d) << n << "/" << d;
+    }
+    for (int i = 0; i < 2000000; ++i) {
+        const uint32_t d = rng() | 1u, n = rng();
+        ASSERT_EQ(KroZDivU(d).Div(n), n / d) << n << "/" << d;
+    }
+    EXPECT_EQ(KroZDivU(0).Div(17), 17u);
+}
+
+} // namespace

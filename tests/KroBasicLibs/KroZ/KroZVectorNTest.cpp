@@ -1,0 +1,168 @@
+#include "KroZVectorN.h"
+
+#include "KroZMath.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+KroZMatrixN FromRows(std::initializer_list<std::initializer_list<double>> rows)
+{
+    KroZMatrixN m;
+    const int r = static_cast<int>(rows.size());
+    const int c = static_cast<int>(rows.begin()->size());
+    m.SetDimension(c, r);
+    int i = 0;
+    for (const auto& row : rows) {
+        int j = 0;
+        for (double v : row)
+            m.At(i, j++) = v;
+        ++i;
+    }
+    return m;
+}
+
+void ExpectMatrixNear(const KroZMatrixN& a, const KroZMatrixN& b, double tol)
+{
+    ASSERT_EQ(a.GetColumnCount(), b.GetColumnCount());
+    ASSERT_EQ(a.GetRowCount(), b.GetRowCount());
+    for (int c = 0; c < a.GetColumnCount(); ++c)
+        for (int r = 0; r < a.GetRowCount(); ++r)
+            EXPECT_NEAR(a.At(r, c), b.At(r, c), tol) << r << "," << c;
+}
+
+KroZMatrixN Random(std::mt19937& rng, int rows, int columns)
+{
+    std::uniform_real_distribution<double> u(-5, 5);
+    KroZMatrixN m;
+    m.SetDimension(columns, rows);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            m.At(r, c) = u(rng);
+    return m;
+}
+
+TEST(KroZMatrixN, SetDimension)
+{
+    KroZMatrixN m;
+    m.SetDimension(3, -1);
+    EXPECT_EQ(m.GetColumnCount(), 3);
+    EXPECT_EQ(m.GetRowCount(), 3);
+    EXPECT_EQ(m.At(2, 2), 0.0);
+    m.SetDimension(0, 5);
+    EXPECT_EQ(m.GetColumnCount(), 0);
+    EXPECT_EQ(m.GetRowCount(), 0);
+}
+
+TEST(KroZMatrixN, RevInvertsAndRefuses)
+{
+    KroZMatrixN out;
+    const KroZMatrixN swap = FromRows({{0, 1}, {1, 0}});
+    ASSERT_EQ(swap.Rev(&out), 0);
+    ExpectMatrixNear(out, swap, 0);
+
+    EXPECT_EQ(FromRows({{1, 2}, {2, 4}}).Rev(&out), KROZ_ERR_SINGULAR);
+
+    KroZMatrixN untouched = FromRows({{7}});
+    EXPECT_EQ(FromRows({{1, 2, 3}, {4, 5, 6}}).Rev(&untouched), -1);
+    ExpectMatrixNear(untouched, FromRows({{7}}), 0);
+
+    EXPECT_EQ(FromRows({{1e-101, 0}, {0, 1e-101}}).Rev(&out), KROZ_ERR_SINGULAR);
+    ASSERT_EQ(FromRows({{1e-99, 0}, {0, 1e-99}}).Rev(&out), 0);
+    EXPECT_DOUBLE_EQ(out.At(0, 0), 1e99);
+
+    KroZMatrixN empty;
+    EXPECT_EQ(empty.Rev(&out), 0);
+    EXPECT_EQ(out.GetColumnCount(), 0);
+
+    std::mt19937 rng(7);
+    for (int n = 1; n <= 8; ++n) {
+        const KroZMatrixN a = Random(rng, n, n);
+        ASSERT_EQ(a.Rev(&out), 0);
+        KroZMatrixN unit;
+        unit.SetDimension(n, n);
+        for (int i = 0; i < n; ++i)
+            unit.At(i, i) = 1;
+        ExpectMatrixNear(a.Mul(out), unit, 1e-9);
+    }
+}
+
+TEST(KroZMatrixN, PseudoInverseReproducesTheMatrix)
+{
+    std::mt19937 rng(99);
+    const int shapes[][2] = {{3, 3}, {2, 5}, {5, 2}, {4, 7}, {7, 4}, {1, 6}};
+    for (const auto& s : shapes) {
+        const KroZMatrixN a = Random(rng, s[0], s[1]);
+        KroZMatrixN p;
+        ASSERT_EQ(a.CalcPseudoInverse(&p), 0);
+        EXPECT_EQ(p.GetRowCount(), s[1]);
+        EXPECT_EQ(p.GetColumnCount(), s[0]);
+        ExpectMatrixNear(a.Mul(p).Mul(a), a, 1e-9);
+    }
+    const KroZMatrixN wide = Random(rng, 3, 6);
+    KroZMatrixN right, pseudo;
+    ASSERT_EQ(wide.CalcRightPseudoInverse(&right), 0);
+    ASSERT_EQ(wide.CalcPseudoInverse(&pseudo), 0);
+    ExpectMatrixNear(right, pseudo, 0);
+}
+
+TEST(KroZMatrixN, RankDeficientMatricesAreRefusedByTheNormalEquations)
+{
+    // Full row rank is what M M^T needs; a repeated row makes it singular.
+    const KroZMatrixN deficient = FromRows({{1, 2, 3, 4}, {2, 4, 6, 8}});
+    KroZMatrixN p;
+    EXPECT_EQ(deficient.CalcPseudoInverse(&p), KROZ_ERR_SINGULAR);
+    // A tall matrix with dependent columns.
+    EXPECT_EQ(FromRows({{1, 2}, {2, 4}, {3, 6}}).CalcPseudoInverse(&p), KROZ_ERR_SINGULAR);
+    // Full-rank tall and wide products of rank-deficient-looking data still reproduce A.
+    const KroZMatrixN tall = FromRows({{1, 0}, {0, 1}, {1, 1}});
+    ASSERT_EQ(tall.CalcPseudoInverse(&p), 0);
+    ExpectMatrixNear(tall.Mul(p).Mul(tall), tall, 1e-12);
+}
+
+TEST(KroZMatrixN, VectorProducts)
+{
+    const KroZMatrixN m = FromRows({{1, 2, 3}, {4, 5, 6}});
+    KroZVectorN v(2);
+    v[0] = 1;
+    v[1] = 10;
+    const KroZVectorN row = v * m;
+    ASSERT_EQ(row.GetLength(), 3);
+    EXPECT_EQ(row[0], 41);
+    EXPECT_EQ(row[2], 63);
+    EXPECT_EQ(m.Mul(v).GetLength(), 2);
+    EXPECT_EQ(m.Mul(v)[0], 0.0);
+    KroZVectorN w(3);
+    w[0] = 1;
+    w[1] = 1;
+    w[2] = 1;
+    EXPECT_EQ(m.Mul(w)[0], 6);
+    EXPECT_EQ(m.Mul(w)[1], 15);
+}
+
+TEST(KroZMatrixN, TextForms)
+{
+    KroZVectorN v(2);
+    v[0] = 1;
+    v[1] = 2.5;
+    char buffer[64];
+    v.FormatStr(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "(   1.000,    2.500)");
+    EXPECT_EQ(KroZVectorN().FormatText(), "()");
+    EXPECT_EQ(v.FormatTextTabSeparated(), "1\t2.5\n");
+    EXPECT_EQ(v.FormatText("%.1f"), "(1.0, 2.5)");
+    EXPECT_EQ(v.FormatText("%s"), "");
+
+    const KroZMatrixN m = FromRows({{1, 2}, {3, 4}});
+    m.FormatStr(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "|   1.000,    2.000|\n|   3.000,    4.000|\n");
+    EXPECT_EQ(m.FormatTextTabSeparated(), "1\t2\n3\t4\n");
+    EXPECT_EQ(m.FormatText("%.0f"), "|1, 2|\n|3, 4|\n");
+    m.FormatStr(buffer, 6);
+    EXPECT_STREQ(buffer, "|   1");
+    EXPECT_EQ(KroZMatrixN().FormatText(), "");
+}
+
+} // namespace
