@@ -2,11 +2,11 @@
 // The engine's 3x3 matrix of doubles, stored as three column vectors: element (r, c) is component
 // r of stored vector c, and a matrix multiplies a column vector from the left.
 
+#include "KroZString.h"
 #include "KroZVector2.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 struct _KROZVECTOR3 {
     double v[3];
@@ -67,6 +67,6 @@ public:
     // buffer of size bytes; the character count, or -1 when the format does not print exactly
     // nine doubles.
     int FormatStr(void* buffer, size_t size, const void* format = nullptr) const;
-    // The same text; empty when the format is refused.
-    std::string FormatText(const void* format = nullptr) const;
+    // The same text as an engine string; empty when the format is refused.
+    KroZString FormatString(const void* format = nullptr) const;
 };

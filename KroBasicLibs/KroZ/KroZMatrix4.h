@@ -1,9 +1,10 @@
 #pragma once
 // The engine's 4x4 matrix of doubles, stored as four column vectors like KroZMatrix3.
 
+#include "KroZString.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 struct _KROZVECTOR4 {
     double v[4];
@@ -27,7 +28,7 @@ public:
 
     // As KroZMatrix3::FormatStr with sixteen values, four lines.
     int FormatStr(void* buffer, size_t size, const void* format = nullptr) const;
-    std::string FormatText(const void* format = nullptr) const;
+    KroZString FormatString(const void* format = nullptr) const;
 
     _KROZVECTOR4 m_Columns[4];
 };

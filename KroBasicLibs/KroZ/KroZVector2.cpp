@@ -88,3 +88,11 @@ int KroZVector2::FormatStr(void* buffer, size_t size, const void* format) const
     }
     return KroZNumberText::CopyOut(text, buffer, size);
 }
+
+KroZString KroZVector2::FormatString(const void* format) const
+{
+    const double values[2] = {x, y};
+    std::string text;
+    KroZNumberText::Format(&text, format ? static_cast<const char*>(format) : kDefaultFormat, values, 2);
+    return KroZString(text.c_str());
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A 2-D point or direction, x then y: the point type of curves, polygons, mappings and transforms.
 
+#include "KroZString.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +44,8 @@ public:
     // Prints x and y with format (default "(%8.3f, %8.3f)") into a buffer of size bytes; the
     // character count, or -1 when the format does not print exactly two doubles.
     int FormatStr(void* buffer, size_t size, const void* format = nullptr) const;
+    // The same text as an engine string; empty when the format is refused.
+    KroZString FormatString(const void* format = nullptr) const;
 };
 
 template <class File> int16_t KroZVector2::ReadFrom(File* file)

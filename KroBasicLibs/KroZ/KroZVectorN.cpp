@@ -3,38 +3,59 @@
 #include "KroZMath.h"
 #include "KroZNumberText.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
 
 constexpr double kPivotFloor = 1e-100;
-constexpr const char* kFramedFormat = "%8.3f";
-constexpr const char* kTabFormat = "%.10g";
+// How a line of values is framed, and the format used when the caller gives none.
+struct Frame {
+    const char* open;
+    const char* separator;
+    const char* close;
+    const char* defaultFormat;
+};
+constexpr Frame kVectorFrame{"(", ", ", ")", "%8.3f"};
+constexpr Frame kMatrixFrame{"|", ", ", "|\n", "%8.3f"};
+constexpr Frame kTabFrame{"", "\t", "\n", "%.10g"};
 
-const char* CheckedFormat(const void* format, const char* fallback)
-{
-    const char* fmt = format ? static_cast<const char*>(format) : fallback;
-    return KroZNumberText::IsDoubleFormat(fmt, 1) ? fmt : nullptr;
-}
-
-void AppendValue(std::string& text, const char* format, double v)
-{
-    std::string piece;
-    KroZNumberText::Format(&piece, format, &v, 1);
-    text += piece;
-}
-
-// Elements i = 0 .. count-1 given by value(i), each with format, joined by separator.
+// rows lines of columns values, value(r, c) each printed with the format; empty when the format
+// does not print exactly one double.
 template <class Value>
-void AppendJoined(std::string& text, const char* format, const char* separator, int count, Value value)
+std::string FramedText(const Frame& frame, const void* format, int rows, int columns, Value value)
 {
-    for (int i = 0; i < count; ++i) {
-        AppendValue(text, format, value(i));
-        if (i + 1 < count)
-            text += separator;
+    const char* fmt = format ? static_cast<const char*>(format) : frame.defaultFormat;
+    std::string text;
+    if (!KroZNumberText::IsDoubleFormat(fmt, 1))
+        return text;
+    std::string piece;
+    for (int r = 0; r < rows; ++r) {
+        text += frame.open;
+        for (int c = 0; c < columns; ++c) {
+            const double v = value(r, c);
+            KroZNumberText::Format(&piece, fmt, &v, 1);
+            text += piece;
+            if (c + 1 < columns)
+                text += frame.separator;
+        }
+        text += frame.close;
     }
+    return text;
+}
+
+std::string VectorText(const KroZVectorN& v, const Frame& frame, const void* format)
+{
+    return FramedText(frame, format, 1, v.GetLength(), [&v](int, int c) { return v[c]; });
+}
+
+// A matrix without columns prints as the empty text.
+std::string MatrixText(const KroZMatrixN& m, const Frame& frame, const void* format)
+{
+    const int rows = m.GetColumnCount() > 0 ? m.GetRowCount() : 0;
+    return FramedText(frame, format, rows, m.GetColumnCount(), [&m](int r, int c) { return m.At(r, c); });
 }
 
 } // namespace
@@ -54,27 +75,17 @@ KroZVectorN KroZVectorN::operator*(const KroZMatrixN& m) const
 
 void KroZVectorN::FormatStr(void* buffer, size_t size) const
 {
-    KroZNumberText::CopyOut(FormatText(nullptr), buffer, size);
+    KroZNumberText::CopyOut(VectorText(*this, kVectorFrame, nullptr), buffer, size);
 }
 
-std::string KroZVectorN::FormatText(const void* format) const
+KroZString KroZVectorN::FormatString(const void* format) const
 {
-    const char* fmt = CheckedFormat(format, kFramedFormat);
-    if (!fmt)
-        return {};
-    std::string text = "(";
-    AppendJoined(text, fmt, ", ", GetLength(), [this](int i) { return (*this)[i]; });
-    return text + ")";
+    return KroZString(VectorText(*this, kVectorFrame, format).c_str());
 }
 
-std::string KroZVectorN::FormatTextTabSeparated(const void* format) const
+KroZString KroZVectorN::FormatStringTabSeparated(const void* format) const
 {
-    const char* fmt = CheckedFormat(format, kTabFormat);
-    if (!fmt)
-        return {};
-    std::string text;
-    AppendJoined(text, fmt, "\t", GetLength(), [this](int i) { return (*this)[i]; });
-    return text + "\n";
+    return KroZString(VectorText(*this, kTabFrame, format).c_str());
 }
 
 int16_t KroZMatrixN::SetDimension(int columns, int rows)
@@ -208,32 +219,15 @@ int16_t KroZMatrixN::CalcRightPseudoInverse(KroZMatrixN* out) const
 
 void KroZMatrixN::FormatStr(void* buffer, size_t size) const
 {
-    KroZNumberText::CopyOut(FormatText(nullptr), buffer, size);
+    KroZNumberText::CopyOut(MatrixText(*this, kMatrixFrame, nullptr), buffer, size);
 }
 
-std::string KroZMatrixN::FormatText(const void* format) const
+KroZString KroZMatrixN::FormatString(const void* format) const
 {
-    const char* fmt = CheckedFormat(format, kFramedFormat);
-    std::string text;
-    if (!fmt || GetColumnCount() == 0)
-        return text;
-    for (int r = 0; r < GetRowCount(); ++r) {
-        text += "|";
-        AppendJoined(text, fmt, ", ", GetColumnCount(), [&](int c) { return At(r, c); });
-        text += "|\n";
-    }
-    return text;
+    return KroZString(MatrixText(*this, kMatrixFrame, format).c_str());
 }
 
-std::string KroZMatrixN::FormatTextTabSeparated(const void* format) const
+KroZString KroZMatrixN::FormatStringTabSeparated(const void* format) const
 {
-    const char* fmt = CheckedFormat(format, kTabFormat);
-    std::string text;
-    if (!fmt || GetColumnCount() == 0)
-        return text;
-    for (int r = 0; r < GetRowCount(); ++r) {
-        AppendJoined(text, fmt, "\t", GetColumnCount(), [&](int c) { return At(r, c); });
-        text += "\n";
-    }
-    return text;
+    return KroZString(MatrixText(*this, kTabFrame, format).c_str());
 }

@@ -4,9 +4,10 @@
 // multiplies a column vector from the left. Neither class locks: a vector or matrix is changed by
 // one thread at a time.
 
+#include "KroZString.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class KroZMatrixN;
@@ -34,11 +35,11 @@ public:
     // "(" and the elements as "%8.3f, ", the last ", " replaced by ")"; "()" when empty. The text
     // is cut to fit size bytes.
     void FormatStr(void* buffer, size_t size) const;
-    // "(" + elements formatted with format, separated by ", ", + ")"; default "%8.3f".
-    // Empty when the format does not print exactly one double.
-    std::string FormatText(const void* format = nullptr) const;
+    // "(" + elements formatted with format, separated by ", ", + ")"; default "%8.3f". Empty
+    // when the format does not print exactly one double, and likewise for the other text forms.
+    KroZString FormatString(const void* format = nullptr) const;
     // Elements formatted with format, separated by tabs, then "\n"; default "%.10g".
-    std::string FormatTextTabSeparated(const void* format = nullptr) const;
+    KroZString FormatStringTabSeparated(const void* format = nullptr) const;
 
 private:
     std::vector<double> m_Elements;
@@ -80,9 +81,9 @@ public:
     // text is cut to fit size bytes; a matrix without columns gives the empty text.
     void FormatStr(void* buffer, size_t size) const;
     // Rows framed by "|", elements separated by ", "; default format "%8.3f".
-    std::string FormatText(const void* format = nullptr) const;
+    KroZString FormatString(const void* format = nullptr) const;
     // Rows of tab-separated elements; default format "%.10g".
-    std::string FormatTextTabSeparated(const void* format = nullptr) const;
+    KroZString FormatStringTabSeparated(const void* format = nullptr) const;
 
 private:
     std::vector<KroZVectorN> m_Columns;

@@ -143,7 +143,7 @@ TEST(KroZMatrix3, TextFormsPrintRowByRow)
     EXPECT_EQ(m.FormatStr(buffer, sizeof buffer), 93);
     EXPECT_STREQ(buffer, "|    1.000    2.000    3.000 |\n|    4.000    5.000    6.000 |\n"
                          "|    7.000    8.000    9.000 |\n");
-    EXPECT_EQ(m.FormatText("%g%g%g/%g%g%g/%g%g%g 100%%"), "123/456/789 100%");
+    EXPECT_EQ(m.FormatString("%g%g%g/%g%g%g/%g%g%g 100%%"), "123/456/789 100%");
     EXPECT_EQ(m.FormatStr(buffer, sizeof buffer, "%s"), -1);
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(m.FormatStr(buffer, 10), 93);
@@ -170,7 +170,7 @@ TEST(KroZMatrix4, CramerSolver)
     EXPECT_EQ(KroZMatrix4::m_zero.Det(), 0);
     char buffer[200];
     EXPECT_EQ(KroZMatrix4::m_unit.FormatStr(buffer, sizeof buffer), 160);
-    EXPECT_EQ(KroZMatrix4::m_unit.FormatText("%.0f%.0f%.0f%.0f"), "");
+    EXPECT_EQ(KroZMatrix4::m_unit.FormatString("%.0f%.0f%.0f%.0f"), "");
 }
 
 } // namespace

@@ -54,6 +54,8 @@ TEST(KroZVector2, TextFormIsBoundedAndRefusesForeignFormats)
     EXPECT_STREQ(small, "(   1.0");
     EXPECT_EQ(KroZVector2(1, 2).FormatStr(buffer, sizeof buffer, "%g;%g"), 3);
     EXPECT_STREQ(buffer, "1;2");
+    EXPECT_EQ(KroZVector2(1, 2.5).FormatString(), "(   1.000,    2.500)");
+    EXPECT_EQ(KroZVector2(1, 2.5).FormatString("%s"), "");
     for (const char* bad : {"%s %s", "%f", "%f %f %f", "%n%f%f", "%*f %f"}) {
         EXPECT_EQ(KroZVector2(1, 2).FormatStr(buffer, sizeof buffer, bad), -1) << bad;
         EXPECT_STREQ(buffer, "");

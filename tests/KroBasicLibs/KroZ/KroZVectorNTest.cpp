@@ -150,19 +150,19 @@ TEST(KroZMatrixN, TextForms)
     char buffer[64];
     v.FormatStr(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "(   1.000,    2.500)");
-    EXPECT_EQ(KroZVectorN().FormatText(), "()");
-    EXPECT_EQ(v.FormatTextTabSeparated(), "1\t2.5\n");
-    EXPECT_EQ(v.FormatText("%.1f"), "(1.0, 2.5)");
-    EXPECT_EQ(v.FormatText("%s"), "");
+    EXPECT_EQ(KroZVectorN().FormatString(), "()");
+    EXPECT_EQ(v.FormatStringTabSeparated(), "1\t2.5\n");
+    EXPECT_EQ(v.FormatString("%.1f"), "(1.0, 2.5)");
+    EXPECT_EQ(v.FormatString("%s"), "");
 
     const KroZMatrixN m = FromRows({{1, 2}, {3, 4}});
     m.FormatStr(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "|   1.000,    2.000|\n|   3.000,    4.000|\n");
-    EXPECT_EQ(m.FormatTextTabSeparated(), "1\t2\n3\t4\n");
-    EXPECT_EQ(m.FormatText("%.0f"), "|1, 2|\n|3, 4|\n");
+    EXPECT_EQ(m.FormatStringTabSeparated(), "1\t2\n3\t4\n");
+    EXPECT_EQ(m.FormatString("%.0f"), "|1, 2|\n|3, 4|\n");
     m.FormatStr(buffer, 6);
     EXPECT_STREQ(buffer, "|   1");
-    EXPECT_EQ(KroZMatrixN().FormatText(), "");
+    EXPECT_EQ(KroZMatrixN().FormatString(), "");
 }
 
 } // namespace
