@@ -1,5 +1,6 @@
 #include "KroZMapping2.h"
 
+#include "KroZBuffer.h"
 #include "KroZMath.h"
 #include "KroZStatus.h"
 
@@ -168,4 +169,39 @@ KroZRect KroZMapping2::Rconvert(const _KROZRECT& r) const
         s.bottom = back(r.bottom, m_nOffsetY);
     }
     return s;
+}
+
+template <class Entry>
+int16_t KroZMapping2::MakeLUT(KroZBuffer<int>* table, int from, int to, Entry entry)
+{
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(to) - from);
+    if (to < from || span >= 0x7FFFFFFFu)
+        return -1;
+    table->m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
+    int* p = table->NewFunc(static_cast<int32_t>(span) + 1, 1);
+    if (!p)
+        return -1;
+    for (uint32_t k = 0; k <= span; ++k)
+        p[k] = entry(static_cast<int64_t>(from) + k);
+    return 0;
+}
+
+int16_t KroZMapping2::MakeLUTConvertX(KroZBuffer<int>* table, int from, int to) const
+{
+    return MakeLUT(table, from, to, [this](int64_t v) { return AddSaturated(m_nOffsetX, Round01(v * m_ZoomX)); });
+}
+
+int16_t KroZMapping2::MakeLUTConvertY(KroZBuffer<int>* table, int from, int to) const
+{
+    return MakeLUT(table, from, to, [this](int64_t v) { return AddSaturated(m_nOffsetY, Round01(v * m_ZoomX)); });
+}
+
+int16_t KroZMapping2::MakeLUTRconvertX(KroZBuffer<int>* table, int from, int to) const
+{
+    return MakeLUT(table, from, to, [this](int64_t v) { return Round01(static_cast<double>(v - m_nOffsetX) / m_ZoomX); });
+}
+
+int16_t KroZMapping2::MakeLUTRconvertY(KroZBuffer<int>* table, int from, int to) const
+{
+    return MakeLUT(table, from, to, [this](int64_t v) { return Round01(static_cast<double>(v - m_nOffsetY) / m_ZoomX); });
 }

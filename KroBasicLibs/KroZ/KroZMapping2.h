@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+template <class T> class KroZBuffer;
+
 enum : int16_t {
     KROZ_ERR_RECORD_FORMAT = -10708,   // a stored record of unknown version or impossible length
 };
@@ -35,6 +37,15 @@ public:
     // holds the last source pixel; values within 0.01 below an integer count as that integer.
     KroZRect Convert(const _KROZRECT& r) const;
     KroZRect Rconvert(const _KROZRECT& r) const;
+
+    // Look-up tables for per-pixel loops over from .. to: entry k is the destination of source
+    // from + k (Convert), or the source of destination from + k (Rconvert). -1 when to - from,
+    // taken as unsigned 32 bits, is 0x7FFFFFFF or more, when to < from (even where that
+    // difference wraps), or when the table cannot be allocated.
+    int16_t MakeLUTConvertX(KroZBuffer<int>* table, int from, int to) const;
+    int16_t MakeLUTConvertY(KroZBuffer<int>* table, int from, int to) const;
+    int16_t MakeLUTRconvertX(KroZBuffer<int>* table, int from, int to) const;
+    int16_t MakeLUTRconvertY(KroZBuffer<int>* table, int from, int to) const;
 
     // The 32-byte mapping block inside an open container-file session: version 0, the block's
     // length, zoom, offset x, offset y. Readers skip blocks of later versions by their length.
@@ -65,6 +76,7 @@ private:
         double offsetY;
     };
     int16_t SetZoomAndOffset(double zoom, double ox, double oy);
+    template <class Entry> static int16_t MakeLUT(KroZBuffer<int>* table, int from, int to, Entry entry);
     int16_t Fit(const KroZRect& src, const KroZRect& dst, double minZoom, double maxZoom, bool outside);
 };
 

@@ -1,5 +1,7 @@
 #include "KroZMapping2.h"
 
+#include "KroZBuffer.h"
+
 #include "KroZMath.h"
 #include "KroZStatus.h"
 #include "NumericsMemorySession.h"
@@ -125,6 +127,26 @@ TEST(KroZMapping2, InsideFitWorkedExample)
     EXPECT_DOUBLE_EQ(fit.m_OffsetY, 1.75);
     EXPECT_EQ(fit.m_nOffsetY, 2);
     EXPECT_TRUE(RectIs(fit.Convert(KroZRect(4, 2, 14, 7)), 0, 9, 35, 26));
+}
+
+TEST(KroZMapping2, LookUpTablesMatchTheRectangleConversions)
+{
+    KroZMapping2 m;
+    ASSERT_EQ(m.SetMapping(0.75, KroZPoint(-7, 12)), 0);
+    KroZBuffer<int> x, y, rx;
+    ASSERT_EQ(m.MakeLUTConvertX(&x, -20, 300), 0);
+    ASSERT_EQ(m.MakeLUTConvertY(&y, 3, 3), 0);
+    ASSERT_EQ(m.MakeLUTRconvertX(&rx, 0, 99), 0);
+    ASSERT_EQ(x.GetCount(), 321);
+    EXPECT_EQ(y.GetCount(), 1);
+    for (int k = 0; k <= 320; ++k)
+        EXPECT_EQ(x.GetBuffer()[k], m.Convert(KroZRect(k - 20, 0, k - 19, 1)).left) << k;
+    EXPECT_EQ(y.GetBuffer()[0], m.Convert(KroZRect(0, 3, 1, 4)).top);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(rx.GetBuffer()[k], m.Rconvert(KroZRect(k, 0, k + 1, 1)).left) << k;
+    EXPECT_EQ(m.MakeLUTConvertX(&x, 5, 4), -1);
+    EXPECT_EQ(m.MakeLUTRconvertY(&x, 0, 0x7FFFFFFF), -1);
+    EXPECT_EQ(m.MakeLUTRconvertY(&x, INT32_MAX, INT32_MIN), -1);
 }
 
 TEST(KroZMapping2, BlockRecord)
