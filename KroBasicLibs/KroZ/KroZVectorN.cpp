@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,32 +190,157 @@ KroZMatrixN KroZMatrixN::Transpose() const
     return t;
 }
 
+namespace {
+
+// Tolerances of the pseudo-inverse check and of the singular values kept, relative to the largest
+// element and the largest singular value.
+constexpr double kReproduceTolerance = 1e-9;
+constexpr double kSingularCutoff = 1e-12;
+constexpr int kJacobiSweeps = 100;
+
+double MaxAbs(const KroZMatrixN& m)
+{
+    double v = 0.0;
+    for (int c = 0; c < m.GetColumnCount(); ++c)
+        for (int r = 0; r < m.GetRowCount(); ++r)
+            v = std::max(v, std::fabs(m.At(r, c)));
+    return v;
+}
+
+// Whether p acts as a pseudo-inverse of a: a p a gives a back.
+bool Reproduces(const KroZMatrixN& a, const KroZMatrixN& p)
+{
+    const KroZMatrixN apa = a.Mul(p).Mul(a);
+    if (apa.GetColumnCount() != a.GetColumnCount() || apa.GetRowCount() != a.GetRowCount())
+        return false;
+    const double limit = kReproduceTolerance * MaxAbs(a);
+    for (int c = 0; c < a.GetColumnCount(); ++c)
+        for (int r = 0; r < a.GetRowCount(); ++r)
+            if (!(std::fabs(apa.At(r, c) - a.At(r, c)) <= limit))
+                return false;
+    return true;
+}
+
+// Moore-Penrose inverse of a matrix with at least as many rows as columns, by one-sided Jacobi
+// rotations: the columns of W = A V become orthogonal, so A = U S V^T with W = U S, and
+// A+ = V S+ U^T, singular values below the cut-off taken as zero.
+KroZMatrixN TallPseudoInverse(const KroZMatrixN& a)
+{
+    const int m = a.GetRowCount();
+    const int n = a.GetColumnCount();
+    KroZMatrixN w(a);
+    KroZMatrixN v;
+    v.SetDimension(n, n);
+    for (int i = 0; i < n; ++i)
+        v.At(i, i) = 1.0;
+    const auto rotate = [](KroZVectorN& x, KroZVectorN& y, double c, double s) {
+        for (int k = 0; k < x.GetLength(); ++k) {
+            const double xk = x[k], yk = y[k];
+            x[k] = c * xk - s * yk;
+            y[k] = s * xk + c * yk;
+        }
+    };
+    for (int sweep = 0; sweep < kJacobiSweeps; ++sweep) {
+        bool rotated = false;
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q) {
+                double alpha = 0, beta = 0, gamma = 0;
+                for (int k = 0; k < m; ++k) {
+                    alpha += w.At(k, p) * w.At(k, p);
+                    beta += w.At(k, q) * w.At(k, q);
+                    gamma += w.At(k, p) * w.At(k, q);
+                }
+                if (!(std::fabs(gamma) > 1e-15 * std::sqrt(alpha * beta)))
+                    continue;
+                rotated = true;
+                const double zeta = (beta - alpha) / (2 * gamma);
+                const double t = (zeta >= 0 ? 1.0 : -1.0) / (std::fabs(zeta) + std::sqrt(1 + zeta * zeta));
+                const double c = 1 / std::sqrt(1 + t * t);
+                rotate(w[p], w[q], c, c * t);
+                rotate(v[p], v[q], c, c * t);
+            }
+        if (!rotated)
+            break;
+    }
+    std::vector<double> sigma2(static_cast<size_t>(n));
+    double largest = 0.0;
+    for (int j = 0; j < n; ++j) {
+        double s2 = 0;
+        for (int k = 0; k < m; ++k)
+            s2 += w.At(k, j) * w.At(k, j);
+        sigma2[static_cast<size_t>(j)] = s2;
+        largest = std::max(largest, s2);
+    }
+    const double cutoff = kSingularCutoff * kSingularCutoff * largest;
+    KroZMatrixN out;
+    out.SetDimension(m, n);
+    for (int j = 0; j < n; ++j) {
+        const double s2 = sigma2[static_cast<size_t>(j)];
+        if (!(s2 > cutoff))
+            continue;
+        // Column j of U over its singular value is w_j / sigma_j^2.
+        for (int k = 0; k < m; ++k)
+            for (int i = 0; i < n; ++i)
+                out.At(i, k) += v.At(i, j) * w.At(k, j) / s2;
+    }
+    return out;
+}
+
+KroZMatrixN MoorePenroseInverse(const KroZMatrixN& a)
+{
+    if (a.GetRowCount() >= a.GetColumnCount())
+        return TallPseudoInverse(a);
+    return TallPseudoInverse(a.Transpose()).Transpose();
+}
+
+// The normal-equation result when it is one; otherwise, for a rank-deficient matrix whose
+// normal equations are singular or so ill-conditioned that the result is no pseudo-inverse, the
+// Moore-Penrose inverse.
+int16_t FinishPseudoInverse(const KroZMatrixN& a, int16_t status, const KroZMatrixN& candidate, KroZMatrixN* out)
+{
+    if (status == 0 && Reproduces(a, candidate)) {
+        *out = candidate;
+        return 0;
+    }
+    if (a.GetColumnCount() == 0 || a.GetRowCount() == 0)
+        return status;
+    KroZMatrixN fallback = MoorePenroseInverse(a);
+    if (!Reproduces(a, fallback))
+        return status != 0 ? status : static_cast<int16_t>(KROZ_ERR_SINGULAR);
+    *out = std::move(fallback);
+    return 0;
+}
+
+} // namespace
+
 int16_t KroZMatrixN::CalcPseudoInverse(KroZMatrixN* out) const
 {
     const int rows = GetRowCount();
     const int columns = GetColumnCount();
-    if (rows == columns)
-        return Rev(out);
     if (rows < columns)
         return CalcRightPseudoInverse(out);
-    const KroZMatrixN t = Transpose();
-    KroZMatrixN pInv;
-    const int16_t status = t.Mul(*this).Rev(&pInv);
-    if (status != 0)
-        return status;
-    *out = pInv.Mul(t);
-    return 0;
+    KroZMatrixN candidate;
+    int16_t status;
+    if (rows == columns) {
+        status = Rev(&candidate);
+    } else {
+        const KroZMatrixN t = Transpose();
+        KroZMatrixN pInv;
+        status = t.Mul(*this).Rev(&pInv);
+        if (status == 0)
+            candidate = pInv.Mul(t);
+    }
+    return FinishPseudoInverse(*this, status, candidate, out);
 }
 
 int16_t KroZMatrixN::CalcRightPseudoInverse(KroZMatrixN* out) const
 {
     const KroZMatrixN t = Transpose();
-    KroZMatrixN pInv;
+    KroZMatrixN pInv, candidate;
     const int16_t status = Mul(t).Rev(&pInv);
-    if (status != 0)
-        return status;
-    *out = t.Mul(pInv);
-    return 0;
+    if (status == 0)
+        candidate = t.Mul(pInv);
+    return FinishPseudoInverse(*this, status, candidate, out);
 }
 
 void KroZMatrixN::FormatStr(void* buffer, size_t size) const

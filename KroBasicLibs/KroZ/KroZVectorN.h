@@ -73,8 +73,11 @@ public:
     // this * b; an empty matrix when the inner dimensions differ.
     KroZMatrixN Mul(const KroZMatrixN& b) const;
     KroZMatrixN Transpose() const;
-    // Square: Rev. Fewer rows than columns: M^T (M M^T)^-1. More rows: (M^T M)^-1 M^T.
+    // Square: Rev. Fewer rows than columns: M^T (M M^T)^-1. More rows: (M^T M)^-1 M^T. When that
+    // fails or gives no pseudo-inverse (M out M differs from M), as for a rank-deficient matrix,
+    // out is the Moore-Penrose inverse; KROZ_ERR_SINGULAR only when neither reproduces M.
     int16_t CalcPseudoInverse(KroZMatrixN* out) const;
+    // M^T (M M^T)^-1, with the same fallback.
     int16_t CalcRightPseudoInverse(KroZMatrixN* out) const;
 
     // One line per row: "|", the elements as "%8.3f, ", the last ", " replaced by "|\n". The

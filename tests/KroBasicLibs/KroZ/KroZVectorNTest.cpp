@@ -108,18 +108,44 @@ TEST(KroZMatrixN, PseudoInverseReproducesTheMatrix)
     ExpectMatrixNear(right, pseudo, 0);
 }
 
-TEST(KroZMatrixN, RankDeficientMatricesAreRefusedByTheNormalEquations)
+TEST(KroZMatrixN, RankDeficientMatricesGetTheMoorePenroseInverse)
 {
-    // Full row rank is what M M^T needs; a repeated row makes it singular.
-    const KroZMatrixN deficient = FromRows({{1, 2, 3, 4}, {2, 4, 6, 8}});
+    std::mt19937 rng(4242);
+    // Products of thin factors: rank below both dimensions, with rounding noise in the normal
+    // equations that makes them invert to garbage rather than fail.
+    const int shapes[][3] = {{5, 5, 2}, {6, 3, 2}, {3, 7, 1}, {8, 8, 5}, {4, 6, 3}};
+    for (const auto& s : shapes) {
+        const KroZMatrixN a = Random(rng, s[0], s[2]).Mul(Random(rng, s[2], s[1]));
+        KroZMatrixN p;
+        ASSERT_EQ(a.CalcPseudoInverse(&p), 0) << s[0] << "x" << s[1];
+        ExpectMatrixNear(a.Mul(p).Mul(a), a, 1e-9);
+        // The other Penrose conditions: p a p = p, and a p, p a symmetric.
+        ExpectMatrixNear(p.Mul(a).Mul(p), p, 1e-9);
+        const KroZMatrixN ap = a.Mul(p), pa = p.Mul(a);
+        ExpectMatrixNear(ap, ap.Transpose(), 1e-9);
+        ExpectMatrixNear(pa, pa.Transpose(), 1e-9);
+    }
     KroZMatrixN p;
-    EXPECT_EQ(deficient.CalcPseudoInverse(&p), KROZ_ERR_SINGULAR);
-    // A tall matrix with dependent columns.
-    EXPECT_EQ(FromRows({{1, 2}, {2, 4}, {3, 6}}).CalcPseudoInverse(&p), KROZ_ERR_SINGULAR);
-    // Full-rank tall and wide products of rank-deficient-looking data still reproduce A.
-    const KroZMatrixN tall = FromRows({{1, 0}, {0, 1}, {1, 1}});
-    ASSERT_EQ(tall.CalcPseudoInverse(&p), 0);
-    ExpectMatrixNear(tall.Mul(p).Mul(tall), tall, 1e-12);
+    const KroZMatrixN repeated = FromRows({{1, 2, 3, 4}, {2, 4, 6, 8}});
+    ASSERT_EQ(repeated.CalcPseudoInverse(&p), 0);
+    ExpectMatrixNear(repeated.Mul(p).Mul(repeated), repeated, 1e-12);
+    // 1 / 150 of the repeated row pattern: the known minimum-norm inverse.
+    EXPECT_NEAR(p.At(0, 0), 1.0 / 150, 1e-15);
+    ASSERT_EQ(repeated.CalcRightPseudoInverse(&p), 0);
+    EXPECT_NEAR(p.At(3, 1), 8.0 / 150, 1e-15);
+
+    // Square singular matrices keep their status from Rev but gain a pseudo-inverse.
+    const KroZMatrixN singular = FromRows({{1, 2}, {2, 4}});
+    KroZMatrixN inverse;
+    EXPECT_EQ(singular.Rev(&inverse), KROZ_ERR_SINGULAR);
+    ASSERT_EQ(singular.CalcPseudoInverse(&p), 0);
+    ExpectMatrixNear(singular.Mul(p).Mul(singular), singular, 1e-12);
+
+    KroZMatrixN zero;
+    zero.SetDimension(3, 2);
+    ASSERT_EQ(zero.CalcPseudoInverse(&p), 0);
+    EXPECT_EQ(p.GetColumnCount(), 2);
+    EXPECT_EQ(p.At(2, 1), 0.0);
 }
 
 TEST(KroZMatrixN, VectorProducts)
