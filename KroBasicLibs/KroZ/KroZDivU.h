@@ -19,6 +19,10 @@ public:
     }
     uint32_t GetDivisor() const { return m_Divisor; }
 
+    // Self-check into the trace log: every 16-bit dividend and divisor, then randomPairs random
+    // 32-bit pairs. True when every quotient is right.
+    static bool TestCode(int64_t randomPairs = 2147483647);
+
     uint32_t Div(uint32_t n) const
     {
         if (m_Divisor == 1)

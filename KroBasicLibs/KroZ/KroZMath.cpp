@@ -1,15 +1,21 @@
 #include "KroZMath.h"
 
+#include "KroZBase.h"
 #include "KroZDebug.h"
+#include "KroZSemaphoreX.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 constexpr const char* kSourcePath = "KroBasicLibs/KroZ/KroZMath.cpp";
 constexpr int kErfAssertLine = 197;
+constexpr int kCiRandAssertLine = 673;
+constexpr double kRandMax = 2147483647.0;
 constexpr int kSeriesLimit = 1024;
 constexpr double kTwoOverSqrtPi = 1.1283791670955126;
 constexpr double kSqrtPi = 1.7724538509055159;
@@ -186,4 +192,63 @@ int KroZMath::IntersectOval(double* out, double a, double b, double y)
     if (out)
         *out = a * std::sqrt(1.0 - r * r);
     return 1;
+}
+
+int KroZMath::GetND12RandINT32S(int lo, int hi)
+{
+    int64_t sum = 12 * static_cast<int64_t>(lo);
+    if (lo < hi) {
+        sum = 0;
+        const int64_t span = static_cast<int64_t>(hi) - lo + 1;
+        for (int i = 0; i < 12; ++i)
+            sum += std::clamp<int64_t>(lo + span * std::rand() / static_cast<int64_t>(kRandMax), lo, hi);
+    }
+    return static_cast<int>((sum + 6) / 12);
+}
+
+double KroZMath::GetNDBMRandFLT64(double mean, double sigma)
+{
+    // Box-Muller yields two values a draw; the second waits here for the next caller.
+    struct Pending {
+        KroZSemaphoreX lock;
+        bool held = false;
+        double value = 0.0;
+    };
+    static Pending pending;
+    double taken;
+    {
+        KroZStBlock<KroZSemaphoreX> hold(&pending.lock, __LINE__, __FILE__);
+        if (pending.held) {
+            taken = pending.value;
+            pending.held = false;
+        } else {
+            const double u1 = KroZBase::GetRandFLT64(1e-10, 1.0);
+            const double u2 = KroZBase::GetRandFLT64(0.0, 1.0);
+            const double r = std::sqrt(-2.0 * std::log(u1));
+            const double theta = 6.283185307179586 * u2;
+            taken = r * std::sin(theta);
+            pending.value = r * std::cos(theta);
+            pending.held = true;
+        }
+    }
+    return taken * sigma + mean;
+}
+
+int KroZMath::GetNDBMRandINT32S(double mean, double sigma)
+{
+    return CnvINT32S(GetNDBMRandFLT64(mean, sigma));
+}
+
+double KroZMath::GetNDCIRandFLT64(double mean, double sigma)
+{
+    double e = 0.0;
+    while (ErfInv(&e, 2.0 * KroZBase::GetRandFLT64(0.0001, 0.9999) - 1.0) != 0)
+        KroZDebug::Assert(0, kSourcePath, kCiRandAssertLine,
+                          "GetNDCIRandFLT64() : CdfInv() 計算に失敗しました。", 1, 0, nullptr);
+    return kSqrt2 * e * sigma + mean;
+}
+
+int KroZMath::GetNDCIRandINT32S(double mean, double sigma)
+{
+    return CnvINT32S(GetNDCIRandFLT64(mean, sigma));
 }

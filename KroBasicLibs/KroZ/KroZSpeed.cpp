@@ -1,5 +1,6 @@
 #include "KroZSpeed.h"
 
+#include "KroZBase.h"
 #include "KroZMath.h"
 
 #include <algorithm>
@@ -15,6 +16,13 @@ uint8_t KroZSpeed::m_Div255Tbl[kSqrtTblSize];
 namespace {
 
 constexpr int kDivPlanePairs = 512;
+
+// Engine start builds the tables through the core library's table-builder slot.
+[[maybe_unused]] const bool g_Registered =
+    KroZBase::RegisterTableBuilder(KroZBase::TABLE_SPEED, [] {
+        KroZSpeed::Init();
+        return 0;
+    }) == 0;
 
 int SqrtFloor(int n)
 {

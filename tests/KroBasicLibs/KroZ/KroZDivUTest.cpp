@@ -1,8 +1,12 @@
 #include "KroZDivU.h"
 
+#include "KroZDebug.h"
+#include "KroZStringEx2.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace {
 
@@ -37,6 +41,17 @@ TEST(KroZDivU, ExactOverThirtyTwoBitValues)
         ASSERT_EQ(KroZDivU(d).Div(n), n / d) << n << "/" << d;
     }
     EXPECT_EQ(KroZDivU(0).Div(17), 17u);
+}
+
+TEST(KroZDivU, SelfCheckTracesItsVerdict)
+{
+    ASSERT_TRUE(KroZDivU::TestCode(100000));
+    KroZStringEx2 log;
+    KroZDebug::GetTraceLog(&log);
+    const std::string text(static_cast<const char*>(log));
+    EXPECT_NE(text.find("KroZDivU::TestCode() : Check INT16U Space ... "), std::string::npos);
+    EXPECT_NE(text.find("OK. (cntEqual="), std::string::npos);
+    EXPECT_NE(text.find("cntPlus1=0)"), std::string::npos);
 }
 
 } // namespace

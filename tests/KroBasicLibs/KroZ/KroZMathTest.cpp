@@ -6,7 +6,13 @@
 
 #include <climits>
 #include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -123,6 +129,71 @@ TEST(KroZMath, IntersectOval)
     EXPECT_EQ(KroZMath::IntersectOval(&out, 2, 1, 1.5), 0);
     EXPECT_EQ(KroZMath::IntersectOval(&out, -2, 1, 0), 0);
     EXPECT_EQ(out, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KroZMath, RandomNumbersFollowTheirDistributions)
+{
+    std::srand(12345);
+    EXPECT_EQ(KroZMath::GetND12RandINT32S(5, 5), 5);
+    EXPECT_EQ(KroZMath::GetND12RandINT32S(7, 3), 7);
+    EXPECT_EQ(KroZMath::GetND12RandINT32S(INT32_MAX, INT32_MAX), INT32_MAX);
+
+    constexpr int kDraws = 40000;
+    struct Method { const char* name; double (*draw)(); double spread; };
+    const Method methods[] = {
+        {"Box-Muller", [] { return KroZMath::GetNDBMRandFLT64(10, 2); }, 2},
+        {"inverse cdf", [] { return KroZMath::GetNDCIRandFLT64(10, 2); }, 2},
+        {"twelve uniforms", [] { return double(KroZMath::GetND12RandINT32S(0, 1000)); }, 1001 / std::sqrt(12.0 * 12.0)},
+    };
+    for (const Method& m : methods) {
+        double sum = 0, sum2 = 0, lo = 1e300, hi = -1e300;
+        for (int i = 0; i < kDraws; ++i) {
+            const double v = m.draw();
+            sum += v;
+            sum2 += v * v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        const double mean = sum / kDraws;
+        const double sd = std::sqrt(sum2 / kDraws - mean * mean);
+        const double expectedMean = m.spread == 2 ? 10 : 500;
+        EXPECT_NEAR(mean, expectedMean, 5 * m.spread / std::sqrt(double(kDraws))) << m.name;
+        EXPECT_NEAR(sd, m.spread, 0.05 * m.spread) << m.name;
+        if (std::string(m.name) == "inverse cdf") {
+            // The uniform draw is confined, so results stay within about 3.72 sigma.
+            EXPECT_GE(lo, 10 - 3.72 * 2);
+            EXPECT_LE(hi, 10 + 3.72 * 2);
+        }
+    }
+    EXPECT_EQ(KroZMath::GetNDBMRandINT32S(1e12, 0), INT32_MAX);
+    EXPECT_EQ(KroZMath::GetNDCIRandINT32S(-3, 0), -3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KroZMath, SharedStateHoldsUpUnderThreads)
+{
+    std::atomic<int> bad{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&bad] {
+            double out = 0;
+            for (int i = 0; i < 2000; ++i) {
+                if (!std::isfinite(KroZMath::GetNDBMRandFLT64(0, 1)))
+                    bad.fetch_add(1);
+                if (KroZMath::ErfInv(&out, 0.25) != 0 || std::fabs(out - 0.2253120550121781) > 1e-12)
+                    bad.fetch_add(1);
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 } // namespace

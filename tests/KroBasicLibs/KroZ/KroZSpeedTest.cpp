@@ -1,5 +1,6 @@
 #include "KroZSpeed.h"
 
+#include "KroZBase.h"
 #include "KroZMath.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ TEST(KroZSpeed, TablesHoldRootsProductsAndRoundedUpQuotients)
     for (auto& t : threads)
         t.join();
     ASSERT_EQ(KroZSpeed::m_bTblCreated.load(), 1);
+    // Engine start builds them too, through its table-builder slot.
+    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
     for (int i = 0; i < KroZSpeed::kSqrtTblSize; ++i) {
         const int r = KroZSpeed::m_SqrtTbl[i];
         ASSERT_TRUE(r * r <= i && (r + 1) * (r + 1) > i) << i;
