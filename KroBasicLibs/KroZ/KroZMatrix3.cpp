@@ -138,9 +138,9 @@ int16_t KroZMatrix3::CalcWBAdjustXYZ(_KROZVECTOR2* out, const _KROZMATRIX3& m1, 
 {
     if (!out)
         return -1;
-    // The white point at luminance 100 in XYZ; undefined for y = 0.
+    // The white point at luminance 100 in XYZ, which has none for y within the tolerance of 0.
     constexpr double kLuminance = 100.0;
-    if (white.y == 0.0)
+    if (std::fabs(white.y) <= KroZMath::m_allowance)
         return -1;
     const KroZVector3 xyz(white.x * kLuminance / white.y, kLuminance,
                           (1.0 - white.x - white.y) * kLuminance / white.y);

@@ -113,6 +113,7 @@ TEST(KroZMatrix3, WhiteBalanceAdjustment)
     EXPECT_NEAR(out.x, 0.5, 1e-12);
     EXPECT_NEAR(out.y, 1, 1e-12);
     EXPECT_EQ(KroZMatrix3::CalcWBAdjustXYZ(&out, m1, m1, {0.3, 0.0}), -1);
+    EXPECT_EQ(KroZMatrix3::CalcWBAdjustXYZ(&out, m1, m1, {0.3, 5e-11}), -1);
     EXPECT_EQ(KroZMatrix3::CalcWBAdjustXYZ(nullptr, m1, m1, {0.3, 0.3}), -1);
     EXPECT_EQ(KroZMatrix3::CalcWBAdjustXYZ(&out, m1, KroZMatrix3::m_zero, {0.3, 0.3}), KROZ_ERR_SINGULAR);
 }
