@@ -1,52 +1,56 @@
 #include "KroZSpeed.h"
 
-#include "KroZBase.h"
 #include "KroZMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
-
-std::atomic<uint8_t> KroZSpeed::m_bTblCreated{0};
-uint8_t KroZSpeed::m_SqrtTbl[kSqrtTblSize];
-uint16_t KroZSpeed::m_MulTbl[256][256];
-uint8_t KroZSpeed::m_Div255Tbl[kSqrtTblSize];
 
 namespace {
 
 constexpr int kDivPlanePairs = 512;
 
-// Engine start builds the tables through the core library's table-builder slot.
-[[maybe_unused]] const bool g_Registered =
-    KroZBase::RegisterTableBuilder(KroZBase::TABLE_SPEED, [] {
-        KroZSpeed::Init();
-        return 0;
-    }) == 0;
-
-int SqrtFloor(int n)
+// floor(sqrt(i) + 1e-10) is the integer square root: no root of an integer up to 65025 lies
+// within 1e-10 below a whole number.
+constexpr std::array<uint8_t, KroZSpeed::kSqrtTblSize> MakeSqrtTable()
 {
-    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(n)) + KroZMath::m_allowance));
+    std::array<uint8_t, KroZSpeed::kSqrtTblSize> t{};
+    int r = 0;
+    for (int i = 0; i < KroZSpeed::kSqrtTblSize; ++i) {
+        while ((r + 1) * (r + 1) <= i)
+            ++r;
+        t[static_cast<size_t>(i)] = static_cast<uint8_t>(r);
+    }
+    return t;
+}
+
+constexpr std::array<std::array<uint16_t, 256>, 256> MakeMulTable()
+{
+    std::array<std::array<uint16_t, 256>, 256> t{};
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<size_t>(a)][static_cast<size_t>(b)] = static_cast<uint16_t>(a * b);
+    return t;
+}
+
+constexpr std::array<uint8_t, KroZSpeed::kSqrtTblSize> MakeDiv255Table()
+{
+    std::array<uint8_t, KroZSpeed::kSqrtTblSize> t{};
+    for (int k = 1; k < KroZSpeed::kSqrtTblSize; ++k)
+        t[static_cast<size_t>(k)] = static_cast<uint8_t>((k + 254) / 255);
+    return t;
 }
 
 } // namespace
 
+std::atomic<uint8_t> KroZSpeed::m_bTblCreated{0};
+constinit const std::array<uint8_t, KroZSpeed::kSqrtTblSize> KroZSpeed::m_SqrtTbl = MakeSqrtTable();
+constinit const std::array<std::array<uint16_t, 256>, 256> KroZSpeed::m_MulTbl = MakeMulTable();
+constinit const std::array<uint8_t, KroZSpeed::kSqrtTblSize> KroZSpeed::m_Div255Tbl = MakeDiv255Table();
+
 void KroZSpeed::Init()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int i = 0; i < kSqrtTblSize; ++i)
-            m_SqrtTbl[i] = static_cast<uint8_t>(SqrtFloor(i));
-        for (int a = 0; a < 256; ++a) {
-            uint16_t v = 0;
-            for (int b = 0; b < 256; ++b, v = static_cast<uint16_t>(v + a))
-                m_MulTbl[a][b] = v;
-        }
-        m_Div255Tbl[0] = 0;
-        for (int k = 1; k < kSqrtTblSize; ++k)
-            m_Div255Tbl[k] = static_cast<uint8_t>((k + 254) / 255);
-        m_bTblCreated.store(1, std::memory_order_release);
-    });
+    m_bTblCreated.store(1, std::memory_order_release);
 }
 
 int KroZSpeed::SqrtBig(int n)
@@ -58,8 +62,7 @@ int16_t KroZSpeed::Mul2Bunkai(int n, int* pairs, int capacity)
 {
     if (n < 0)
         return KROZ_ERR_DOMAIN;
-    // The same value the square-root table holds, without depending on Init having run.
-    const int s = n < kSqrtTblSize ? SqrtFloor(n) : SqrtBig(n);
+    const int s = n < kSqrtTblSize ? m_SqrtTbl[static_cast<size_t>(n)] : SqrtBig(n);
     int count = 0;
     for (int d = 1; d <= s; ++d) {
         if (n % d != 0)

@@ -1,7 +1,9 @@
 #pragma once
 // Small global tables that per-pixel code reads instead of computing, and factorisation helpers.
-// Init fills the tables once at engine start; afterwards they are only read.
+// The tables are constant data, complete before any code runs, so no start-up order matters and
+// every thread may read them at any time.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -10,6 +12,7 @@ public:
     KroZSpeed() = default;
     ~KroZSpeed() = default;
 
+    // Marks the tables as created; they are built at compile time.
     static void Init();
 
     // Square root of n truncated toward zero.
@@ -25,7 +28,7 @@ public:
     static constexpr int kSqrtTblSize = 65026;  // 0 .. 255 * 255
 
     static std::atomic<uint8_t> m_bTblCreated;
-    static uint8_t m_SqrtTbl[kSqrtTblSize];       // floor(sqrt(i) + m_allowance)
-    static uint16_t m_MulTbl[256][256];           // a * b
-    static uint8_t m_Div255Tbl[kSqrtTblSize];     // ceil(k / 255)
+    static const std::array<uint8_t, kSqrtTblSize> m_SqrtTbl;              // floor(sqrt(i) + m_allowance)
+    static const std::array<std::array<uint16_t, 256>, 256> m_MulTbl;     // a * b
+    static const std::array<uint8_t, kSqrtTblSize> m_Div255Tbl;            // ceil(k / 255)
 };

@@ -1,6 +1,5 @@
 #include "KroZSpeed.h"
 
-#include "KroZBase.h"
 #include "KroZMath.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +18,9 @@ TEST(KroZSpeed, TablesHoldRootsProductsAndRoundedUpQuotients)
     for (auto& t : threads)
         t.join();
     ASSERT_EQ(KroZSpeed::m_bTblCreated.load(), 1);
-    // Engine start builds them too, through its table-builder slot.
-    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
     for (int i = 0; i < KroZSpeed::kSqrtTblSize; ++i) {
         const int r = KroZSpeed::m_SqrtTbl[i];
+        ASSERT_EQ(r, static_cast<int>(std::floor(std::sqrt(double(i)) + KroZMath::m_allowance))) << i;
         ASSERT_TRUE(r * r <= i && (r + 1) * (r + 1) > i) << i;
         const int q = KroZSpeed::m_Div255Tbl[i];
         ASSERT_TRUE(q * 255 >= i && (i == 0 || (q - 1) * 255 < i)) << i;
