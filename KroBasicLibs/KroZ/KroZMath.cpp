@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -86,7 +87,7 @@ int16_t KroZMath::SinCos(double t, double* sinOut, double* cosOut)
 {
     const double c = std::cos(t);
     double s;
-    if (t >= -M_PI && t <= M_PI) {
+    if (t >= -std::numbers::pi && t <= std::numbers::pi) {
         s = std::sqrt(1.0 - c * c);
         if (t < 0)
             s = -s;

@@ -4,6 +4,7 @@
 #include "KroZNumberText.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 static_assert(sizeof(_KROZVECTOR2) == 16, "the stored record is two doubles");
@@ -14,10 +15,10 @@ constexpr const char* kDefaultFormat = "(%8.3f, %8.3f)";
 
 double FoldHalfTurn(double a)
 {
-    if (a > M_PI / 2)
-        return a - M_PI;
-    if (a < -M_PI / 2)
-        return a + M_PI;
+    if (a > std::numbers::pi / 2)
+        return a - std::numbers::pi;
+    if (a < -std::numbers::pi / 2)
+        return a + std::numbers::pi;
     return a;
 }
 

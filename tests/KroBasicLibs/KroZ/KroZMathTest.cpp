@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cmath>
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,7 @@ double NewtonErfInv(double z)
 {
     double x = 0.0;
     for (int i = 0; i < 100; ++i) {
-        const double step = (std::erf(x) - z) / (2.0 / std::sqrt(M_PI) * std::exp(-x * x));
+        const double step = (std::erf(x) - z) / (2.0 / std::sqrt(std::numbers::pi) * std::exp(-x * x));
         x -= step;
         if (std::fabs(step) < 1e-17)
             break;
@@ -102,7 +103,7 @@ TEST(KroZMath, NormalDistributionFunctions)
     EXPECT_NEAR(KroZMath::Cdf(1.0, 0.0, 1.0), 0.8413447461, 1e-10);
     EXPECT_EQ(KroZMath::Cdf(-20.0, 0.0, 1.0), 0.0);
     EXPECT_EQ(KroZMath::Cdf(20.0, 0.0, 1.0), 1.0);
-    EXPECT_NEAR(KroZMath::NormalDistribution(0.0, 0.0, 1.0), 1.0 / std::sqrt(2 * M_PI), 1e-15);
+    EXPECT_NEAR(KroZMath::NormalDistribution(0.0, 0.0, 1.0), 1.0 / std::sqrt(2 * std::numbers::pi), 1e-15);
 
     double x = 7;
     EXPECT_EQ(KroZMath::CdfInv(&x, 0.0, 0.0, 1.0), KROZ_ERR_DOMAIN);

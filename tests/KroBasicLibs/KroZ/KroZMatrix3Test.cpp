@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -85,7 +86,7 @@ TEST(KroZMatrix3, RotationMatrix)
     ExpectNear(m, KroZMatrix3::m_unit, 0);
     KroZMatrix3::MakeUpRotationMatrix(&m, 5e-11, 0, 0);
     ExpectNear(m, KroZMatrix3::m_unit, 0);
-    KroZMatrix3::MakeUpRotationMatrix(&m, 0, 0, M_PI / 2);
+    KroZMatrix3::MakeUpRotationMatrix(&m, 0, 0, std::numbers::pi / 2);
     const KroZVector3 y = m * KroZVector3(1, 0, 0);
     EXPECT_NEAR(y.v[0], 0, 1e-15);
     EXPECT_NEAR(y.v[1], 1, 1e-15);

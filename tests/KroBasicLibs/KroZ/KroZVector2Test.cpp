@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -14,11 +15,11 @@ TEST(KroZVector2, AnglesFoldIntoAHalfTurn)
 {
     struct Case { double x, y, xang, xmin, ymin, xymin; };
     const Case cases[] = {
-        {-1, 0, M_PI, 0, M_PI / 2, 0},
-        {1, 1, M_PI / 4, M_PI / 4, -M_PI / 4, M_PI / 4},
+        {-1, 0, std::numbers::pi, 0, std::numbers::pi / 2, 0},
+        {1, 1, std::numbers::pi / 4, std::numbers::pi / 4, -std::numbers::pi / 4, std::numbers::pi / 4},
         {0, 0, 0, 0, 0, 0},
-        {0, -2, -M_PI / 2, -M_PI / 2, 0, 0},
-        {-1, -1, -3 * M_PI / 4, M_PI / 4, -M_PI / 4, M_PI / 4},
+        {0, -2, -std::numbers::pi / 2, -std::numbers::pi / 2, 0, 0},
+        {-1, -1, -3 * std::numbers::pi / 4, std::numbers::pi / 4, -std::numbers::pi / 4, std::numbers::pi / 4},
         {10, 1, std::atan2(1, 10), std::atan2(1, 10), std::atan2(-10, 1), std::atan2(1, 10)},
     };
     for (const Case& c : cases) {
