@@ -132,10 +132,6 @@ TEST(KroZMath, IntersectOval)
     EXPECT_EQ(out, 5);
 }
 
-} // namespace
-
-namespace {
-
 TEST(KroZMath, RandomNumbersFollowTheirDistributions)
 {
     std::srand(12345);
@@ -173,10 +169,6 @@ TEST(KroZMath, RandomNumbersFollowTheirDistributions)
     EXPECT_EQ(KroZMath::GetNDBMRandINT32S(1e12, 0), INT32_MAX);
     EXPECT_EQ(KroZMath::GetNDCIRandINT32S(-3, 0), -3);
 }
-
-} // namespace
-
-namespace {
 
 TEST(KroZMath, SharedStateHoldsUpUnderThreads)
 {
