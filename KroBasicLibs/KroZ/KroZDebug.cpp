@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <string>
 
@@ -91,7 +93,7 @@ struct DebugState {
     std::atomic<KroZDebug::BreakFunc> breakFunc{nullptr};
     std::atomic<KroZDebug::ClockFunc> clockFunc{nullptr};
 
-    // First caller of the endless loop.
+    // The first caller of the endless loop, kept for a debugger to read.
     KroZSemaphoreX endlessLoopLock;
     const void* endlessLoopObject = nullptr;
     const char* endlessLoopPath = nullptr;
