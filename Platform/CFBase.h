@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "MacTypes.h"
+
 using CFIndex = long;
-using Boolean = unsigned char;
-using UniChar = uint16_t;
 using CFTypeRef = const void*;
 using CFAllocatorRef = const struct __CFAllocator*;
 

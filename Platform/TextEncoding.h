@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-using OSStatus = int32_t;
-using ByteCount = size_t;
+#include "MacTypes.h"
+
 using ConstTextPtr = const uint8_t*;
 using TextPtr = uint8_t*;
 using TextEncoding = uint32_t;

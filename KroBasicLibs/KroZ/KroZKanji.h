@@ -1,6 +1,7 @@
 #pragma once
 // Shift-JIS byte classes.
 
+#include <array>
 #include <cstdint>
 
 class KroZKanji {
@@ -13,7 +14,7 @@ public:
         KC_LOW = 64 | 128,            // 0x01-0x5E
     };
 
-    static const uint8_t m_kc_table[256];
+    static const std::array<uint8_t, 256> m_kc_table;
 
     static bool IsLeadByte(unsigned char byte) { return (m_kc_table[byte] & KC_LEAD) != 0; }
     // Position of the first `ch` in the text that is not the second byte of a two-byte

@@ -71,7 +71,7 @@ public:
     KroZObjContents* GetContents() const { return m_pContents; }
     bool IsContainerLocked() const { return m_bContainerLocked != 0; }
     bool IsContentsLocked() const { return m_bContentsLocked != 0; }
-    // A guard that reached no object holds nothing worth working on.
+    // True when the guard reached no object (it may still hold a container lock).
     bool IsEmpty() const { return m_pContents == nullptr; }
 
 protected:

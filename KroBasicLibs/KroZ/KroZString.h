@@ -98,6 +98,7 @@ public:
     // Removes a byte (below 256) or a two-byte character (lead << 8 | trail), scanning on the
     // character boundaries of the string's code page.
     int Remove(unsigned short ch);
+    // Replaces matches that start and end on character boundaries of the string's code page.
     int Replace(char const* from, char const* to);
     int RemoveDoubleQuatation();
     void MakeUpper();
@@ -125,7 +126,7 @@ private:
     void AdoptHeapBlock(char* block);
     bool IsHeap() const { return m_buff != m_local_buff; }
     KroZString Derived(char const* text, int bytes) const;
-    // Converts into `out`; 0, or a failure status with `out` empty and labelled `to`.
+    // Convert into `out`; 0, or a failure status with `out` empty and labelled `to`.
     int16_t ConvertInto(KroZString& out, _CODEPAGE to, _CODEPAGE from) const;
 
     char* m_buff;                          // guarded by m_sem

@@ -11,9 +11,7 @@
 #include "CFString.h"
 #include "KroZString.h"
 
-template <class T>
-class KroZStringUni;
-using KroZStringUni16 = KroZStringUni<unsigned short>;
+class KroZStringUni16;
 
 class KroZUnicode {
 public:

@@ -58,13 +58,20 @@ bool IsUnlocked(KroZSemaphoreX const& sem)
     return sem.GetLockTID() == nullptr && sem.GetLockCnt() == 0;
 }
 
-// Runs body on its own thread; a deadlock ends the test program instead of hanging it.
+// Runs each body on its own thread, all starting together; a deadlock ends the test program
+// instead of hanging it.
 void RunBounded(std::vector<std::function<void()>> bodies, std::chrono::seconds limit)
 {
     std::atomic<int> done{0};
+    std::atomic<int> ready{0};
+    int total = static_cast<int>(bodies.size());
     std::vector<std::thread> threads;
     for (auto& body : bodies) {
-        threads.emplace_back([&done, body] {
+        threads.emplace_back([&done, &ready, total, body] {
+            ++ready;
+            while (ready.load() < total) {
+                std::this_thread::yield();
+            }
             body();
             ++done;
         });
@@ -392,7 +399,7 @@ TEST(ObjContainerConcurrency, OppositeOrdersNeverDeadlock)
         KroZObjContainer<Tracked> b;
         a.ReleaseAndSet(new Tracked(nullptr, true), 100);
         b.ReleaseAndSet(new Tracked(nullptr, true), 200);
-        constexpr int kRounds = 2000;
+        constexpr int kRounds = 20000;
         auto work = [](KroZObjContainerBase& mine, KroZObjContainerBase& theirs, int salt) {
             for (int i = 0; i < kRounds; ++i) {
                 switch ((i + salt) % 3) {
@@ -421,7 +428,7 @@ TEST(ObjContainerConcurrency, OppositeOrdersNeverDeadlock)
             }
         };
         RunBounded({[&] { work(a, b, 0); }, [&] { work(b, a, 1); }, [&] { fresh(a, 200); }},
-                   std::chrono::seconds(120));
+                   std::chrono::seconds(30));
     }
     EXPECT_EQ(g_liveObjects.load(), 0);
     EXPECT_EQ(stats.Value(), 0);
