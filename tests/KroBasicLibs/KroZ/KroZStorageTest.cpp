@@ -7,7 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "KroZStorageCache.h"
+#include "KroZStorageFilter.h"
 #include "KroZStorageMemory.h"
+#include "KroZStorageStrIO.h"
 #include "KroZString.h"
 #include "StorageTestSupport.h"
 
@@ -327,6 +330,79 @@ TEST(KroZStorageTest, WriteFromMovesCountBytesAndAdvancesBothMarkers)
     dry.m_ReadLimit = 3;
     KroZStorageMemoryWrite out;
     EXPECT_EQ(out.WriteFrom(dry, 8, 2), -1);
+}
+
+// Seeking from the end counts back from it for some kinds and adds to it for others; out of
+// range is clamped silently or with -10001. One table for every kind.
+TEST(KroZStorageTest, SeekAndClampPerKind)
+{
+    enum Rule { kCountsBack, kAddsToEnd };
+    struct Kind {
+        char const* name;
+        Rule rule;
+        std::function<void(std::function<void(KroZStorage&)>)> with100Bytes;
+    };
+    static uint8_t block[100];
+    auto withWrite = [](std::function<void(KroZStorage&)> const& f) {
+        KroZStorageMemoryWrite s;
+        s.SetLength(100);
+        f(s);
+    };
+    auto withBrowse = [](std::function<void(KroZStorage&)> const& f) {
+        KroZStorageMemBrowse s(block, 100);
+        f(s);
+    };
+    const Kind kinds[] = {
+        {"base", kCountsBack, [](auto f) { BareStorage s(100); f(s); }},
+        {"KroZMemoryStorage", kCountsBack, [](auto f) { KroZMemoryStorage s(block, 100); f(s); }},
+        {"KroZStorageMemBrowse", kCountsBack, withBrowse},
+        {"KroZStorageMemory", kCountsBack, [](auto f) { KroZStorageMemory s(block, 100); f(s); }},
+        {"KroZStorageMemoryWrite", kAddsToEnd, withWrite},
+        {"KroZStorageCache", kCountsBack, [](auto f) {
+             KroZStorageMemBrowse wrapped(block, 100);
+             KroZStorageCache s(&wrapped, 1, false);
+             f(s);
+         }},
+        {"KroZStorageStrIO", kCountsBack, [](auto f) {
+             KroZStorageMemBrowse wrapped(block, 100);
+             KroZStorageStrIO s(&wrapped, 1, 0);
+             f(s);
+         }},
+        {"KroZStorageFilter over a view", kCountsBack, [withBrowse](auto f) {
+             withBrowse([&](KroZStorage& wrapped) { KroZStorageFilter s(&wrapped); f(s); });
+         }},
+        {"KroZStorageFilter over a growable block", kAddsToEnd, [withWrite](auto f) {
+             withWrite([&](KroZStorage& wrapped) { KroZStorageFilter s(&wrapped); f(s); });
+         }},
+    };
+    struct Case {
+        int32_t from;
+        int32_t offset;
+        int32_t back;  // marker and status when the end counts back
+        int16_t backStatus;
+        int32_t add;  // marker and status when the offset is added to the end
+        int16_t addStatus;
+    };
+    const Case cases[] = {
+        {1, 5, 5, 0, 5, 0},        {1, -5, 0, 0, 0, -10001},   {1, 200, 100, 0, 100, -10001},
+        {2, 5, 95, 0, 100, -10001}, {2, -5, 100, 0, 95, 0},     {2, 0, 100, 0, 100, 0},
+        {3, 7, 57, 0, 57, 0},       {3, -70, 0, 0, 0, -10001},  {3, 60, 100, 0, 100, -10001},
+        {0, 10, 50, 0, 50, 0},      {9, 10, 50, 0, 50, 0},
+    };
+    for (Kind const& kind : kinds) {
+        for (Case const& c : cases) {
+            kind.with100Bytes([&](KroZStorage& s) {
+                ASSERT_EQ(s.GetLength(), 100) << kind.name;
+                ASSERT_EQ(s.SetMarker(50, KroZStorage::EStorageFrom_Begin), 0) << kind.name;
+                int16_t status = s.SetMarker(c.offset, static_cast<KroZStorage::EStorageFrom>(c.from));
+                bool back = kind.rule == kCountsBack;
+                EXPECT_EQ(status, back ? c.backStatus : c.addStatus)
+                    << kind.name << " from " << c.from << " offset " << c.offset;
+                EXPECT_EQ(s.GetMarker(), back ? c.back : c.add)
+                    << kind.name << " from " << c.from << " offset " << c.offset;
+            });
+        }
+    }
 }
 
 }  // namespace
