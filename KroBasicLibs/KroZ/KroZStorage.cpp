@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "KroZBuffer.h"
+#include "KroZDebug.h"
 #include "KroZStatus.h"
 #include "KroZString.h"
 
@@ -167,7 +168,11 @@ uint8_t* KroZStorage::GetDataPtr(int32_t* pRemainBytes)
     return nullptr;
 }
 
-int16_t KroZStorage::GetCacheManKey(KroZCacheManKey*) const { return KROZ_ERR_FAILED; }
+int16_t KroZStorage::GetCacheManKey(KroZCacheManKey*) const
+{
+    KroZDebug::TraceR("KroZStorage::GetCacheManKey() この関数は派生クラスで実装してください。\n");
+    return KROZ_ERR_FAILED;
+}
 
 int16_t KroZStorage::SetFileReadPattern(int32_t, int32_t, int32_t) { return KROZ_ERR_FAILED; }
 

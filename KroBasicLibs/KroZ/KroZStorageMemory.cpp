@@ -100,6 +100,15 @@ void KroZStorageMemBrowse::SetBuffer(void const* pBuffer, int32_t length)
 
 uint8_t const* KroZStorageMemBrowse::GetBuffer() const { return m_pBuffer; }
 
+int16_t KroZStorageMemBrowse::GetCacheManKey(KroZCacheManKey* pKey) const
+{
+    if (pKey == nullptr || m_CacheManKey.IsEmpty()) {
+        return KroZStorage::GetCacheManKey(pKey);
+    }
+    *pKey = m_CacheManKey;
+    return KROZ_OK;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 KroZStorageMemory::KroZStorageMemory(void* pBuffer, int32_t length)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "KroZCacheManKey.h"
 #include "KroZStorage.h"
 
 // Owned raw bytes from the engine allocator.
@@ -40,10 +41,16 @@ public:
     // Cut at the end of the block; -10605 (count 0) with the marker at or past the end.
     int16_t Read(void* pDst, int32_t& count) override;
     int32_t GetAttribute() const override;
+    // The own key when it is set; otherwise the base answer (-1).
+    int16_t GetCacheManKey(KroZCacheManKey* pKey) const override;
 
     // Re-aims the view; the marker stays, clamped into a shorter length.
     virtual void SetBuffer(void const* pBuffer, int32_t length);
     virtual uint8_t const* GetBuffer() const;
+
+    // Names the viewed content; empty until the holder of the view fills it (an embedded image
+    // takes the key of the storage that holds it).
+    KroZCacheManKey m_CacheManKey;
 
 protected:
     uint8_t* m_pBuffer;

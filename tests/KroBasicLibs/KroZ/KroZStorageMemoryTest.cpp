@@ -45,6 +45,18 @@ TEST(KroZStorageMemBrowseTest, NullBlockHasNoLengthAndReaimingClampsTheMarker)
     EXPECT_EQ(view.GetBuffer(), b);
 }
 
+TEST(KroZStorageMemBrowseTest, AnswersItsKeyOnceItsHolderSetIt)
+{
+    const uint8_t block[4] = {};
+    KroZStorageMemory view(const_cast<uint8_t*>(block), 4);
+    KroZCacheManKey key;
+    EXPECT_EQ(view.GetCacheManKey(&key), -1);
+    view.m_CacheManKey.Append(0x1234u);
+    EXPECT_EQ(view.GetCacheManKey(nullptr), -1);
+    EXPECT_EQ(view.GetCacheManKey(&key), 0);
+    EXPECT_EQ(key, view.m_CacheManKey);
+}
+
 TEST(KroZStorageMemoryTest, WritesInsideTheLengthThenOwnsACopyOnceResized)
 {
     uint8_t caller[10] = {};
