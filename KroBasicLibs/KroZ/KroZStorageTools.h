@@ -44,6 +44,10 @@ public:
     // The text (when not empty), then the end of line.
     static int16_t WriteStringWithEOL(KroZStorage* pStorage, char const* text);
 
+    // A new, not yet opened file storage for a platform file specification (a tOSXFileSpec);
+    // the caller owns it. Null for a null specification or when memory is short.
+    static KroZStorageFile* CreateStorageFile(void const* pFileSpec);
+
     // count bytes (below 1: the rest of the source) from the source's marker to the target's,
     // through one buffer of at most chunkBytes (0 or less: one buffer for all). Both markers
     // advance. -1 for a missing storage, nothing to copy, no buffer or a short transfer.
