@@ -340,7 +340,7 @@ int16_t KroZFileFormat::CopyTheSession(KroZFileFormat& source)
     if (status == KROZ_OK) {
         KroZBuffer<uint8_t> buffer;
         const uint32_t chunk = std::min(dataLength, kCopyChunkBytes);
-        if (chunk > 0 && !buffer.NewFunc(int32_t(chunk), 0))
+        if (chunk > 0 && !buffer.NewFunc(int32_t(chunk), 1))
             status = KROZ_ERR_NO_MEMORY;
         for (uint32_t copied = 0; status == KROZ_OK && copied < dataLength;) {
             const uint32_t bytes = std::min(chunk, dataLength - copied);

@@ -9,6 +9,7 @@
 // offsets, and a container never grows past 2 GiB - 1 (the file seeks with a signed 32-bit
 // offset). No lock: one thread uses a container from construction to destruction.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +33,6 @@ enum : int16_t {
     KROZ_ERR_FORMAT_UNDO = -10713,          // no session header to give back
 };
 
-#pragma pack(push, 1)
 struct _KROZFILEFORMAT_HEADER {
     char magic[4];            // "KRO "
     char text[26];            // "Multi purpose file format."
@@ -51,9 +51,10 @@ struct _KROZFILEFORMAT_SESSIONHEADER {
     uint32_t subType;
     uint32_t headerSize;      // 20
 };
-#pragma pack(pop)
 
-static_assert(sizeof(_KROZFILEFORMAT_HEADER) == 76, "file header layout");
+// Natural alignment already gives the stored layout: the words start at offset 64.
+static_assert(sizeof(_KROZFILEFORMAT_HEADER) == 76 && offsetof(_KROZFILEFORMAT_HEADER, byteOrder) == 64,
+              "file header layout");
 static_assert(sizeof(_KROZFILEFORMAT_SESSIONHEADER) == 20, "session header layout");
 
 class KroZFileFormat {
