@@ -308,6 +308,11 @@ TEST(KroZStorageTest, CopyFromASourceThatEndsEarlyFails)
     KroZStorageMemoryWrite dst;
     EXPECT_EQ(dst.CopyFrom(src, 4), -1);
     EXPECT_EQ(src.GetMarker(), 1);
+
+    StorageProbe unknown(Bytes(10, 7));
+    unknown.m_nFailedLength = -2;
+    EXPECT_EQ(dst.CopyFrom(unknown, 4), -1);
+    EXPECT_EQ(dst.WriteFrom(unknown, 0, 4), -1);
 }
 
 TEST(KroZStorageTest, WriteFromMovesCountBytesAndAdvancesBothMarkers)
