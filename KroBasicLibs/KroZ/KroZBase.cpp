@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "KroZSemaphoreX.h"
+#include "KroZSpeed.h"
 #include "KroZThreadBase.h"
 #include "ScopedCLocale.h"
 #include "Timing.h"
@@ -19,6 +20,10 @@ const char* const kSourcePath = "KroBasicLibs/KroZ/KroZBase";
 struct TableBuilderSlots {
     TableBuilderSlots()
     {
+        slots[KroZBase::TABLE_SPEED].store([] {
+            KroZSpeed::Init();
+            return 0;
+        });
         slots[KroZBase::TABLE_SEMAPHORE].store([] { return static_cast<int>(KroZSemaphoreX::Init()); });
     }
     std::array<std::atomic<KroZBase::TableBuilderFunc>, KroZBase::TABLE_BUILDER_COUNT> slots{};

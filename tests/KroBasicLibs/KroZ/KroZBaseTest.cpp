@@ -189,7 +189,8 @@ int BuildWinNt()
 TEST(KroZBase, InitRunsRegisteredTableBuildersInOrder)
 {
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SEMAPHORE));
-    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
+    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
+    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_CIE));
     EXPECT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_BUILDER_COUNT, BuildColor), KROZ_ERR_INVALID_ARG);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_WINNT, BuildWinNt), KROZ_OK);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR, BuildColor), KROZ_OK);
