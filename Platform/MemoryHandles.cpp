@@ -1,6 +1,7 @@
 #include "MemoryHandles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -48,7 +49,8 @@ OSErr MemError()
 
 Handle NewHandle(Size byteCount)
 {
-    if (byteCount < 0) {
+    // No block can come near the address space; such a size is a corrupt count, not a request.
+    if (byteCount < 0 || byteCount > PTRDIFF_MAX / 2) {
         t_MemError = memFullErr;
         return nullptr;
     }
@@ -92,7 +94,7 @@ void SetHandleSize(Handle h, Size newSize)
     HandleRecord* record = RecordOf(h);
     if (!record)
         return;
-    if (newSize < 0) {
+    if (newSize < 0 || newSize > PTRDIFF_MAX / 2) {
         t_MemError = memFullErr;
         return;
     }

@@ -15,12 +15,17 @@ namespace {
 
 std::atomic<int> g_failNextCreations{0};
 
-// Kernel thread ids of the running tasks, so a weight can reach another task's thread.
-std::mutex g_registryMutex;
-std::unordered_map<MPTaskID, pid_t>& Registry()
+// Kernel thread ids of the running tasks, so a weight can reach another task's thread. Never
+// destroyed: detached tasks may still be leaving it while the process exits.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<MPTaskID, pid_t> threads;  // guarded by mutex
+};
+
+Registry& TheRegistry()
 {
-    static std::unordered_map<MPTaskID, pid_t> s_registry;  // guarded by g_registryMutex
-    return s_registry;
+    static Registry* const s_pRegistry = new Registry;
+    return *s_pRegistry;
 }
 
 // Keeps the running task in the registry for the length of its entry.
@@ -28,13 +33,15 @@ class RegisteredTask {
 public:
     RegisteredTask() : m_task(MPCurrentTaskID())
     {
-        std::lock_guard<std::mutex> guard(g_registryMutex);
-        Registry()[m_task] = static_cast<pid_t>(syscall(SYS_gettid));
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        registry.threads[m_task] = static_cast<pid_t>(syscall(SYS_gettid));
     }
     ~RegisteredTask()
     {
-        std::lock_guard<std::mutex> guard(g_registryMutex);
-        Registry().erase(m_task);
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        registry.threads.erase(m_task);
     }
     RegisteredTask(const RegisteredTask&) = delete;
     RegisteredTask& operator=(const RegisteredTask&) = delete;
@@ -134,9 +141,10 @@ OSStatus MPSetTaskWeight(MPTaskID task, UInt32 weight)
 {
     if (weight == 0)
         return paramErr;
-    std::lock_guard<std::mutex> guard(g_registryMutex);
-    const auto found = Registry().find(task);
-    if (found == Registry().end())
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    const auto found = registry.threads.find(task);
+    if (found == registry.threads.end())
         return kMPInvalidIDErr;
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(found->second), MPNiceForTaskWeight(weight)) != 0)
         return kMPInsufficientResourcesErr;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "MonotonicClock.h"
+#include "TimeOfDay.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kEndPollMilliseconds = 10;
 
 long long DefaultClock()
 {
-    return MonotonicMicroseconds();
+    return MicrosecondsBetween(TimeOfDay{0, 0}, GetTimeOfDay());
 }
 
 bool IsValidClass(int jobClass)

@@ -9,16 +9,17 @@ int CompareListElements(KroZListElement* const* ppFirst, KroZListElement* const*
 
 } // namespace
 
-int16_t KroZList::SortItemsWithMergeSort(int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress)
+int16_t KroZSortList(KroZList* pList, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress)
 {
-    const int n = GetNum();
+    KroZList& list = *pList;
+    const int n = list.GetNum();
     KroZBuffer<KroZListElement*> items;
     KroZListElement** pItems = items.NewFunc(n, 1);
     const int nItems = items.GetCount();
     for (int i = 0; i < nItems; ++i)
-        pItems[i] = Get(i);
+        pItems[i] = list.Get(i);
 
-    KroZSort<KroZListElement*, KroZList> sort(CompareListElements, this);
+    KroZSort<KroZListElement*, KroZList> sort(CompareListElements, pList);
     const int16_t r = sort.MergeSortT(pItems, nItems, nMinRunNum, nMaxThreadNum, pProgress);
     if (r != KROZ_OK)
         return r;
@@ -26,11 +27,16 @@ int16_t KroZList::SortItemsWithMergeSort(int nMinRunNum, int nMaxThreadNum, KroZ
         return -1;
 
     // Relink in the sorted order; the count and the owners come out as they were.
-    while (DelTop() != nullptr) {
+    while (list.DelTop() != nullptr) {
     }
     for (int i = 0; i < n; ++i)
-        InsBottom(pItems[i]);
+        list.InsBottom(pItems[i]);
     if (n > 0)
-        Get(0);
+        list.Get(0);
     return KROZ_OK;
+}
+
+void KroZRegisterListMergeSort()
+{
+    KroZList::RegisterMergeSort(KroZSortList);
 }

@@ -515,3 +515,9 @@ private:
     KroZListPtr<ElmEntry> m_MergeJobList;       // guarded by m_SortLock; newest at the head
     KroZObjContainer<KroZThreadService> m_Pool; // the pool workers are queued on
 };
+
+// Sorts a list in place with the merge sort (the entry behind KroZList::SortItemsWithMergeSort):
+// 0 sorted; 1 cancelled and -1 failed, with the list unchanged.
+int16_t KroZSortList(KroZList* pList, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress);
+// Makes KroZList::SortItemsWithMergeSort reach KroZSortList; engine start calls it.
+void KroZRegisterListMergeSort();

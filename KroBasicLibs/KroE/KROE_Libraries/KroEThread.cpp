@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "MonotonicClock.h"
+#include "TimeOfDay.h"
 
 namespace {
 
@@ -56,10 +56,10 @@ KroEThread::KroEThread()
       m_nBoundary{},
       m_bKillOnClose(0),
       m_bJobQueued{},
-      m_nTriggerTime(0),
-      m_nWaitStart(0),
-      m_nPart1Start(0),
-      m_nPart1End(0),
+      m_nTriggerTime{0, 0},
+      m_nWaitStart{0, 0},
+      m_nPart1Start{0, 0},
+      m_nPart1End{0, 0},
       m_nLeftCursor(0),
       m_nRightCursor(0),
       m_bRightDone(false)
@@ -216,7 +216,7 @@ int16_t KroEThread::TriggerFilteringThread(int nUnits)
         }
     }
     if (m_bHist.load(std::memory_order_relaxed))
-        m_nTriggerTime = MonotonicMicroseconds();
+        m_nTriggerTime = GetTimeOfDay();
     return status;
 }
 
@@ -225,10 +225,10 @@ int16_t KroEThread::OneShotFunc()
     const PriorityScope priority(PartOneThreadPriority());
     const bool bHist = m_bHist.load(std::memory_order_relaxed) != 0;
     if (bHist)
-        m_nPart1Start = MonotonicMicroseconds();
+        m_nPart1Start = GetTimeOfDay();
     const int16_t status = FilteringThread(1);
     if (bHist)
-        m_nPart1End = MonotonicMicroseconds();
+        m_nPart1End = GetTimeOfDay();
     return status;
 }
 
@@ -262,9 +262,9 @@ int16_t KroEThread::WaitFilteringThreadDone()
 {
     const bool bHist = m_bHist.load(std::memory_order_relaxed) != 0;
     if (bHist) {
-        m_nWaitStart = MonotonicMicroseconds();
+        m_nWaitStart = GetTimeOfDay();
         ++m_History.nWaitCount;
-        m_History.nTriggerToWait += m_nWaitStart - m_nTriggerTime;
+        m_History.nTriggerToWait += MicrosecondsBetween(m_nTriggerTime, m_nWaitStart);
     }
     const int nCount = m_nThreadNum;
     if (nCount <= 1)
@@ -273,9 +273,9 @@ int16_t KroEThread::WaitFilteringThreadDone()
     for (int j = 2; j < nCount; ++j)
         status = WaitPoolPart(j, status);
     if (bHist) {
-        m_History.nPart1Run += m_nPart1End - m_nPart1Start;
-        m_History.nPart1Latency += m_nPart1Start - m_nTriggerTime;
-        m_History.nWait += MonotonicMicroseconds() - m_nWaitStart;
+        m_History.nPart1Run += MicrosecondsBetween(m_nPart1Start, m_nPart1End);
+        m_History.nPart1Latency += MicrosecondsBetween(m_nTriggerTime, m_nPart1Start);
+        m_History.nWait += MicrosecondsBetween(m_nWaitStart, GetTimeOfDay());
     }
     return status;
 }

@@ -19,6 +19,7 @@
 #include "KroZObjContainer.h"
 #include "KroZThreadService.h"
 #include "KroZThreadServiceJob.h"
+#include "TimeOfDay.h"
 
 class KroEThread : private KroYOneShotThread {
 public:
@@ -32,7 +33,7 @@ public:
     // Part 1 of "LEFT_RIGHT" stops this many units short of part 0.
     static constexpr int kLeftRightMargin = 32;
 
-    // Kept only while m_bHist is on; microseconds of the monotonic clock.
+    // Kept only while m_bHist is on; microseconds.
     struct History {
         int64_t nTriggerToWait = 0;     // summed time from trigger to the start of the wait
         int64_t nPart1Run = 0;          // summed run time of part 1
@@ -115,10 +116,10 @@ private:
     bool m_bJobQueued[kMaxThreadNum];               // queued at the last trigger
     KroZObjContainer<KroZThreadService> m_Pool;     // the pool of the last trigger
     History m_History;                              // owner thread, and part 1 before done
-    int64_t m_nTriggerTime;
-    int64_t m_nWaitStart;
-    int64_t m_nPart1Start;
-    int64_t m_nPart1End;
+    TimeOfDay m_nTriggerTime;
+    TimeOfDay m_nWaitStart;
+    TimeOfDay m_nPart1Start;                        // written by whichever thread runs part 1
+    TimeOfDay m_nPart1End;
 
     // "LEFT_RIGHT": units below the left cursor are part 0's; units at or above the right cursor
     // are claimed by part 1. Each part claims before it looks at the other's cursor.

@@ -221,9 +221,8 @@ TEST_F(KroZCacheManTest, BusyObjectIsReportedNotHandedOut)
 
     auto waited = std::async(std::launch::async, [this] {
         KroZObjContainer<Item> got;
-        KroZObjContainerModify<Item> m;
-        const KROZSTATUS r = cache.Get(Key(1), &got, &m, 0, 0, nullptr);
-        return r == 0 && !m.IsEmpty() && got.Get()->value == 1;
+        const KROZSTATUS r = cache.Get(Key(1), &got, nullptr, 0, 0, nullptr);
+        return r == 0 && got.Get() != nullptr && got.Get()->value == 1;
     });
     EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     holder.Release();
@@ -268,8 +267,13 @@ TEST_F(KroZCacheManTest, ConcurrentUseKeepsKeysUnique)
                 } else {
                     KroZObjContainer<Item> c;
                     KroZObjContainerModify<Item> m;
+                    // A hit hands out the object; the modify lock only when nobody else holds it.
                     if (cache.Get(Key(k), &c, &m, 0, 1, nullptr) == 0) {
-                        EXPECT_EQ(m->value, static_cast<int>(k));
+                        ASSERT_NE(c.Get(), nullptr);
+                        EXPECT_EQ(c.Get()->value, static_cast<int>(k));
+                        if (!m.IsEmpty()) {
+                            EXPECT_EQ(m.Get(), c.Get());
+                        }
                     }
                 }
             }

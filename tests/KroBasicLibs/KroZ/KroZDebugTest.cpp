@@ -426,6 +426,12 @@ TEST(KroZDebug, TimeRecorderNeedsAnInstalledInstance)
 TEST(KroZDebugDeathTest, FaultHooksEndTheProcessWithTheirFault)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer catches the fault, reports it and exits.
+    EXPECT_DEATH(KroZDebug::ErrorTest_WriteNullPointer(), "SEGV");
+    EXPECT_DEATH(KroZDebug::ErrorTest_IntegerDivideByZero(), "FPE");
+#else
     EXPECT_EXIT(KroZDebug::ErrorTest_WriteNullPointer(), testing::KilledBySignal(SIGSEGV), "");
     EXPECT_EXIT(KroZDebug::ErrorTest_IntegerDivideByZero(), testing::KilledBySignal(SIGFPE), "");
+#endif
 }
