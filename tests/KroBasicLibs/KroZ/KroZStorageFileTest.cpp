@@ -183,11 +183,12 @@ TEST(KroZStorageFileKeyTest, KeysNameThePath)
     ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
     EXPECT_EQ(keyA2, keyA1);
 
-    // The key is the path's bytes, each widened with its sign, mixed into whatever it held.
-    KroZCacheManKey expected;
-    for (char const byte : tree.Path("a"))
-        expected.Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
-    EXPECT_EQ(expected, keyA2);
+    // The same path holding another file is another key.
+    tree.WriteFile("a", "longer contents");
+    KroZStorageFile replaced(specA);
+    KroZCacheManKey keyReplaced;
+    ASSERT_EQ(0, replaced.GetCacheManKey(&keyReplaced));
+    EXPECT_NE(keyA2, keyReplaced);
 
     KroZStorageFile unnamed(KroZFileSpecify4html{});
     KroZCacheManKey none;
@@ -197,11 +198,10 @@ TEST(KroZStorageFileKeyTest, KeysNameThePath)
     EXPECT_EQ(other, none);
 }
 
-TEST(KroZStorageFileKeyTest, NonAsciiPathBytesAreSignExtended)
+TEST(KroZStorageFileKeyTest, AMissingFileIsKeyedByItsPathBytesSignExtended)
 {
     PlatformFileTempTree tree;
     const std::string name = "\xC3\xA9t\xC3\xA9";
-    tree.WriteFile(name, "x");
     KroZFileSpecify spec(tree.Path(name).c_str());
     KroZFile file(&spec);
     KroZCacheManKey key;
