@@ -82,6 +82,22 @@ TEST_F(KroZStorageFileTest, NoMovesNeedNoOpenFile)
     EXPECT_EQ(-1, storage.GetMarker());
 }
 
+TEST_F(KroZStorageFileTest, ReopeningStartsAgainAtTheBeginning)
+{
+    KroZStorageFile storage(spec);
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    char buffer[5];
+    int32_t count = 5;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    ASSERT_EQ(0, storage.Close());
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    EXPECT_EQ(0, storage.GetMarker());
+    ASSERT_EQ(0, storage.SetMarker(5, KroZStorage::EStorageFrom_Begin));
+    count = 1;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    EXPECT_EQ('5', buffer[0]);
+}
+
 TEST_F(KroZStorageFileTest, AttributesFollowThePermission)
 {
     KroZStorageFile storage(spec);
