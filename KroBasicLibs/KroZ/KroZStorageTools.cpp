@@ -344,7 +344,7 @@ int16_t KroZStorageTools::StripCComment(KroZStorage* pSource, KroZStorage* pTarg
 // ---------------------------------------------------------------------------------------------
 // Buffered reader
 
-uint32_t KroZStorageReader::m_DefaultBufferingBytes = 4096;
+std::atomic<uint32_t> KroZStorageReader::m_DefaultBufferingBytes{4096};
 
 KroZStorageReader::KroZStorageReader(KroZStorage* pStorage) : KroZStorageReader(pStorage, m_DefaultBufferingBytes) {}
 

@@ -6,6 +6,7 @@
 // The tools keep no state of their own apart from the end-of-line sequence. Classes that do much
 // storage work derive from KroZStorageTools to have the tools at hand.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -71,7 +72,7 @@ private:
 // given back.
 class KroZStorageReader : public KroZStorageTools {
 public:
-    static uint32_t m_DefaultBufferingBytes;  // 4096; set at start-up only
+    static std::atomic<uint32_t> m_DefaultBufferingBytes;  // 4096 as the engine starts
 
     explicit KroZStorageReader(KroZStorage* pStorage);
     KroZStorageReader(KroZStorage* pStorage, uint32_t bufferingBytes);

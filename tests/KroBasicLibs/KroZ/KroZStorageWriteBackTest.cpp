@@ -117,6 +117,29 @@ TEST_F(KroZStorageWriteBackTest, ReadsAndMovesOutsideTheBufferFlushFirst)
     EXPECT_EQ(wb.GetType(), 9);
 }
 
+// From the end the offset is added to the file's end; outside the buffered data the file decides.
+TEST_F(KroZStorageWriteBackTest, SeekAndClampCases)
+{
+    struct Case {
+        int32_t from;
+        int32_t offset;
+        int32_t marker;  // from a marker of 50 over a 100-byte file
+        int16_t status;
+    };
+    const Case cases[] = {
+        {1, 5, 5, 0},        {1, -5, 50, -10001},  {1, 200, 50, -10605}, {2, 5, 50, -10605},
+        {2, -5, 95, 0},      {2, 0, 100, 0},       {3, 7, 57, 0},        {3, -70, 50, -10001},
+        {3, 60, 50, -10605}, {0, 10, 50, 0},       {9, 10, 50, 0},
+    };
+    for (Case const& c : cases) {
+        KroZStorageWriteBack wb(OpenFile(std::string(100, '.')), true, 64);
+        ASSERT_EQ(wb.SetMarker(50, KroZStorage::EStorageFrom_Begin), 0);
+        EXPECT_EQ(wb.SetMarker(c.offset, static_cast<KroZStorage::EStorageFrom>(c.from)), c.status)
+            << "from " << c.from << " offset " << c.offset;
+        EXPECT_EQ(wb.GetMarker(), c.marker) << "from " << c.from << " offset " << c.offset;
+    }
+}
+
 TEST_F(KroZStorageWriteBackTest, WithoutAWrappedStorageEverythingIsRefused)
 {
     KroZStorageWriteBack wb(nullptr, false, 64);
