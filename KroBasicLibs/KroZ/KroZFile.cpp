@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "ForkPosition.h"
+#include "KroZCacheManKey.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -331,6 +332,27 @@ bool KroZFile::IsOpen() const
 void KroZFile::InitializeInternal()
 {
     m_nForkRefNum = -1;
+}
+
+int16_t KroZFile::CreateCacheManKey(KroZCacheManKey* pKey) const
+{
+    if (!pKey)
+        return KROZ_OK;
+    for (char const byte : m_FileSpecify.m_MacFileSpec.GetFullPathUTF8String())
+        pKey->Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
+    // A file replaced under the same path must not meet the results cached for its predecessor.
+    FSRef ref;
+    FSCatalogInfo info;
+    if (m_FileSpecify.m_MacFileSpec.GetFSRef(ref) &&
+        FSGetCatalogInfo(&ref, kFSCatInfoVolume | kFSCatInfoNodeID | kFSCatInfoDataSizes | kFSCatInfoContentMod, &info,
+                         nullptr, nullptr) == kFMNoErr) {
+        pKey->SetINT64(uint64_t(info.volume));
+        pKey->SetINT64(uint64_t(info.nodeID));
+        pKey->SetINT64(info.dataLogicalSize);
+        pKey->SetINT64(uint64_t(info.contentModDate.seconds));
+        pKey->Append(info.contentModDate.nanoseconds);
+    }
+    return KROZ_OK;
 }
 
 int KroZFile::IsKROImageExt(char const* ext)

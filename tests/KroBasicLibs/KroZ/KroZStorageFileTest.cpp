@@ -82,6 +82,22 @@ TEST_F(KroZStorageFileTest, NoMovesNeedNoOpenFile)
     EXPECT_EQ(-1, storage.GetMarker());
 }
 
+TEST_F(KroZStorageFileTest, ReopeningStartsAgainAtTheBeginning)
+{
+    KroZStorageFile storage(spec);
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    char buffer[5];
+    int32_t count = 5;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    ASSERT_EQ(0, storage.Close());
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    EXPECT_EQ(0, storage.GetMarker());
+    ASSERT_EQ(0, storage.SetMarker(5, KroZStorage::EStorageFrom_Begin));
+    count = 1;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    EXPECT_EQ('5', buffer[0]);
+}
+
 TEST_F(KroZStorageFileTest, AttributesFollowThePermission)
 {
     KroZStorageFile storage(spec);
@@ -154,6 +170,68 @@ TEST_F(KroZStorageFileTest, NamesItsFileAndFlushesOnlyWhenOpen)
     EXPECT_EQ(-10606, KroZStorageFile::ConvertErrorNumber(KROZ_ERR_FILE_DISK_FULL));
     EXPECT_EQ(-10001, KroZStorageFile::ConvertErrorNumber(KROZ_ERR_FILE_NOT_FOUND));
     EXPECT_EQ(0, KroZStorageFile::ConvertErrorNumber(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KroZStorageFileKeyTest, KeysNameThePath)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("a", "a");
+    tree.WriteFile("b", "a");
+    KroZFileSpecify4html specA(tree.Path("a").c_str());
+    KroZFileSpecify4html specB(tree.Path("b").c_str());
+    KroZStorageFile a1(specA);
+    KroZStorageFile a2(&specA);
+    KroZStorageFile b(specB);
+    KroZCacheManKey keyA1, keyA2, keyB;
+    ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
+    ASSERT_EQ(0, a2.GetCacheManKey(&keyA2));
+    ASSERT_EQ(0, b.GetCacheManKey(&keyB));
+    EXPECT_EQ(keyA1, keyA2);
+    EXPECT_NE(keyA1, keyB);
+    EXPECT_EQ(-1, a1.GetCacheManKey(nullptr));
+    KroZCacheManKey other;
+    other.Append(7);
+    EXPECT_EQ(0, a1.SetCacheManKey(other));
+    ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
+    EXPECT_EQ(keyA2, keyA1);
+
+    // The same path holding another file is another key.
+    tree.WriteFile("a", "longer contents");
+    KroZStorageFile replaced(specA);
+    KroZCacheManKey keyReplaced;
+    ASSERT_EQ(0, replaced.GetCacheManKey(&keyReplaced));
+    EXPECT_NE(keyA2, keyReplaced);
+
+    KroZStorageFile unnamed(KroZFileSpecify4html{});
+    KroZCacheManKey none;
+    EXPECT_EQ(-1, unnamed.GetCacheManKey(&none));
+    EXPECT_EQ(1, unnamed.SetCacheManKey(other));
+    EXPECT_EQ(0, unnamed.GetCacheManKey(&none));
+    EXPECT_EQ(other, none);
+}
+
+TEST(KroZStorageFileKeyTest, AMissingFileIsKeyedByItsPathBytesSignExtended)
+{
+    PlatformFileTempTree tree;
+    const std::string name = "\xC3\xA9t\xC3\xA9";
+    KroZFileSpecify spec(tree.Path(name).c_str());
+    KroZFile file(&spec);
+    KroZCacheManKey key;
+    key.Append(5);
+    KroZCacheManKey expected = key;
+    EXPECT_EQ(0, file.CreateCacheManKey(&key));
+    for (char const byte : tree.Path(name))
+        expected.Append16(static_cast<unsigned short>(int16_t(static_cast<signed char>(byte))));
+    EXPECT_EQ(expected, key);
+    KroZCacheManKey zeroExtended;
+    zeroExtended.Append(5);
+    for (unsigned char const byte : tree.Path(name))
+        zeroExtended.Append16(byte);
+    EXPECT_NE(zeroExtended, key);
 }
 
 } // namespace
