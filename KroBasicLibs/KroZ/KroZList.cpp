@@ -1,9 +1,13 @@
 #include "KroZList.h"
 
+#include <atomic>
+
 namespace {
 
 // The lists lock on behalf of nobody in particular: line 0 and no file.
 using ListLockScope = KroZStBlock<KroZSemaphoreX>;
+
+std::atomic<KroZList::MergeSortEntry> g_MergeSortEntry{nullptr};
 
 }  // namespace
 
@@ -215,6 +219,19 @@ int KroZList::CompareFunc4MergeSort(KroZListElement* const* ppFirst, KroZListEle
                                     KroZList* pList)
 {
     return pList->CompareFunc4MergeSort(*ppFirst, *ppSecond);
+}
+
+void KroZList::RegisterMergeSort(MergeSortEntry pEntry)
+{
+    g_MergeSortEntry.store(pEntry);
+}
+
+int16_t KroZList::SortItemsWithMergeSort(int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress)
+{
+    const MergeSortEntry pEntry = g_MergeSortEntry.load();
+    if (pEntry == nullptr)
+        return KROZ_ERR_FAILED;
+    return pEntry(this, nMinRunNum, nMaxThreadNum, pProgress);
 }
 
 KroZListElement* KroZListMT::Get(int nIndex) const

@@ -70,13 +70,19 @@ public:
     // The comparison handed to the merge sort: the list's own virtual order.
     static int CompareFunc4MergeSort(KroZListElement* const* ppFirst, KroZListElement* const* ppSecond,
                                      KroZList* pList);
-    // Sorts the list in place on the merge sort's worker jobs; defined with the merge sort.
+    // Sorts the list in place on the merge sort's worker jobs: 0 sorted, 1 cancelled, -1 failed
+    // (also while no merge sort is registered).
     int16_t SortItemsWithMergeSort(int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress);
+
+    // The merge sort lives with the thread service, above this library; it registers its entry
+    // here. Null unregisters.
+    using MergeSortEntry = int16_t (*)(KroZList* pList, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress);
+    static void RegisterMergeSort(MergeSortEntry pEntry);
 
     // Position of the cached cursor, -1 when there is none.
     int GetCursorIndex() const;
-    // Steps the last lookup by index walked: positive forward, negative backward, 0 when it
-    // walked none. Lets callers check that their index walks stay cheap.
+    // Steps the last lookup that found an element walked: positive forward, negative backward,
+    // 0 when it walked none. Lets callers check that their index walks stay cheap.
     int GetLastWalkSteps() const;
 
 private:

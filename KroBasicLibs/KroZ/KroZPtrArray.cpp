@@ -2,7 +2,7 @@
 
 #include "KroZStatus.h"
 
-KroZPtrArrayBase::KroZPtrArrayBase() : m_spList(std::make_unique<KroZList>()) {}
+KroZPtrArrayBase::KroZPtrArrayBase() : m_spList(new KroZList, 1) {}
 
 KroZPtrArrayBase::~KroZPtrArrayBase() = default;
 
@@ -14,7 +14,7 @@ void KroZPtrArrayBase::RemoveAll()
 
 int KroZPtrArrayBase::GetSize() const
 {
-    return m_spList ? m_spList->GetNum() : 0;
+    return m_spList.Get() != nullptr ? m_spList->GetNum() : 0;
 }
 
 void KroZPtrArrayBase::InsBottom(KroZListElement* pElem)

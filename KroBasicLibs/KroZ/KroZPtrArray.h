@@ -4,10 +4,10 @@
 // The arrays never own what their pointers point to.
 
 #include <cstdint>
-#include <memory>
 
 #include "KroZList.h"
 #include "KroZQuickSort.h"
+#include "KroZStDeleter.h"
 
 // One array slot: a list node holding one pointer.
 template <class T>
@@ -41,7 +41,7 @@ public:
     KroZListElement* DeleteElement(int nIndex);
 
 protected:
-    std::unique_ptr<KroZList> m_spList;
+    KroZStDeleter<KroZList> m_spList;  // owned: deleted with the array
 };
 
 template <class T>

@@ -325,6 +325,25 @@ TEST(KroZListTest, MergeSortComparisonUsesTheListsOrder)
     EXPECT_EQ(KroZList::CompareFunc4MergeSort(&pa, &pb, &list), 0);
 }
 
+int16_t ReverseBySwappingEnds(KroZList* pList, int nMinRunNum, int, KroZProgress*)
+{
+    KroZListElement* head = pList->DelTop();
+    pList->InsBottom(head);
+    return static_cast<int16_t>(nMinRunNum);
+}
+
+TEST(KroZListTest, SortingGoesThroughTheRegisteredMergeSort)
+{
+    auto list = MakeList(2);
+    EXPECT_EQ(list->SortItemsWithMergeSort(16, 4, nullptr), KROZ_ERR_FAILED);
+    ExpectRing(*list, {0, 1});
+    KroZList::RegisterMergeSort(ReverseBySwappingEnds);
+    EXPECT_EQ(list->SortItemsWithMergeSort(7, 4, nullptr), 7);
+    KroZList::RegisterMergeSort(nullptr);
+    ExpectRing(*list, {1, 0});
+    EXPECT_EQ(list->SortItemsWithMergeSort(7, 4, nullptr), KROZ_ERR_FAILED);
+}
+
 TEST(KroZListTemplateTest, DelTopAndDelBottomReportAnEmptyList)
 {
     KroZListTemplate<int> list;

@@ -1,0 +1,523 @@
+#pragma once
+// A job-based parallel merge sort. The array is cut into halves; short ranges are sorted in
+// place by the quick sort, sorted halves are merged (the first half's item first on a tie), and
+// pending jobs are handed to workers of the engine's pool. The calling thread goes depth-first
+// down the chain of first halves and then takes pending jobs while the root waits.
+//
+// A job's state, changed under its own state lock, tells the other threads what may be done with
+// it next. Claiming a job is one step under that lock: 0 becomes 3, 2 becomes 6. Jobs are linked
+// to their parent, sibling and halves; each job lets go of those links when it reaches a terminal
+// state, and the sort drops whatever links remain when it ends.
+//
+// Locks: m_SortLock guards the two job lists and m_bFinishing and is taken before a job's state
+// lock; no thread holds the state locks of two jobs at once. Both are recursive.
+//
+// Without a pool (or with a thread limit of 0) the calling thread runs every job.
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "KroZBuffer.h"
+#include "KroZList.h"
+#include "KroZObjContainer.h"
+#include "KroZProgress.h"
+#include "KroZQuickSort.h"
+#include "KroZSemaphoreX.h"
+#include "KroZThreadBase.h"
+#include "KroZThreadService.h"
+
+class KroZSortDefine {
+public:
+    enum JOB_STATE : int32_t {
+        JOB_STATE_NEW = 0,          // created, not yet taken by any thread
+        JOB_STATE_WAITING = 1,      // split into two halves that are not both finished
+        JOB_STATE_HALVES_DONE = 2,  // both halves finished, ready to be merged
+        JOB_STATE_TAKEN = 3,        // a thread will sort it directly or split it
+        JOB_STATE_SORTED = 5,       // sorted directly (or shorter than two items)
+        JOB_STATE_MERGING = 6,      // taken for merging
+        JOB_STATE_MERGED = 7,
+        JOB_STATE_FAILED = 8,
+        JOB_STATE_CANCELLED = 9,
+    };
+
+    static bool IsTerminal(JOB_STATE state) { return state >= 0 && state < 32 && ((0x3a0u >> state) & 1u) != 0; }
+    static bool IsFinished(JOB_STATE state) { return state == JOB_STATE_SORTED || state == JOB_STATE_MERGED; }
+};
+
+template <class T, class L>
+class KroZSort : public KroZQuickSort, public KroZSortDefine {
+public:
+    // <= 0 keeps a before b.
+    using CompareFunc = int (*)(const T* pA, const T* pB, void* pParam);
+
+    template <class U>
+    class KroZMergeSortElm : public KroZObjContents, public KroZSortDefine {
+    public:
+        KroZMergeSortElm(U* pElements, int nNum, KroZObjContainer<KroZMergeSortElm>* pParent)
+            : m_pElements(pElements), m_nNum(nNum), m_JobState(JOB_STATE_NEW)
+        {
+            if (pParent != nullptr)
+                m_Parent.ReleaseAndSet(*pParent);
+        }
+        ~KroZMergeSortElm() override = default;
+
+        JOB_STATE GetJobState() const { return m_JobState.load(std::memory_order_acquire); }
+
+        // 0 becomes 3 and 2 becomes 6; false for any other state.
+        bool Claim()
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            const JOB_STATE state = GetJobState();
+            if (state != JOB_STATE_NEW && state != JOB_STATE_HALVES_DONE)
+                return false;
+            m_JobState.store(state == JOB_STATE_NEW ? JOB_STATE_TAKEN : JOB_STATE_MERGING, std::memory_order_release);
+            return true;
+        }
+
+        // Leaving state 1 wakes the thread that waits on the job; a terminal state lets go of the
+        // halves.
+        void SetJobState(JOB_STATE state)
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            const JOB_STATE old = GetJobState();
+            if (state == old)
+                return;
+            m_JobState.store(state, std::memory_order_release);
+            if (old == JOB_STATE_WAITING)
+                m_WaitLock.Unlock();
+            if (IsTerminal(state)) {
+                m_Child[0].ReleaseAndSet(nullptr, 0);
+                m_Child[1].ReleaseAndSet(nullptr, 0);
+            }
+        }
+
+        // Sets the state only while the job is still in `from`; true when it did.
+        bool ChangeJobState(JOB_STATE from, JOB_STATE to)
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            if (GetJobState() != from)
+                return false;
+            SetJobState(to);
+            return true;
+        }
+
+        // Becomes the parent of the two halves: state 1, halves linked as siblings.
+        void BecomeParent(KroZObjContainer<KroZMergeSortElm>& first, KroZObjContainer<KroZMergeSortElm>& second)
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            SetJobState(JOB_STATE_WAITING);
+            m_Child[0].ReleaseAndSet(first);
+            m_Child[1].ReleaseAndSet(second);
+            first.Get()->LinkSibling(second);
+            second.Get()->LinkSibling(first);
+        }
+
+        // Reports a finished job to its parent: the second half to finish opens the parent's
+        // merge; a failure or cancel travels up to the root. A job in a terminal state then lets
+        // go of its links.
+        void ResumeParentJob()
+        {
+            const JOB_STATE state = GetJobState();
+            if (!IsTerminal(state))
+                return;
+            KroZObjContainer<KroZMergeSortElm> parent;
+            KroZObjContainer<KroZMergeSortElm> sibling;
+            {
+                KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+                parent.ReleaseAndSet(m_Parent);
+                sibling.ReleaseAndSet(m_Sibling);
+            }
+            KroZMergeSortElm* pParent = parent.Get();
+            if (pParent != nullptr) {
+                if (IsFinished(state)) {
+                    if (sibling.Get() != nullptr && IsFinished(sibling.Get()->GetJobState()))
+                        pParent->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_HALVES_DONE);
+                } else if (pParent->GetJobState() != state) {
+                    pParent->SetJobState(state);
+                    pParent->ResumeParentJob();
+                }
+            }
+            DropLinks();
+        }
+
+        // Lets go of parent, sibling and halves, which breaks the reference cycles between them.
+        void DropLinks()
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            m_Sibling.ReleaseAndSet(nullptr, 0);
+            m_Parent.ReleaseAndSet(nullptr, 0);
+            m_Child[0].ReleaseAndSet(nullptr, 0);
+            m_Child[1].ReleaseAndSet(nullptr, 0);
+        }
+
+        // Waits while the job is in state 1. Returns early, without waiting for the state,
+        // when bGiveUp answers true; it is asked between bounded waits.
+        template <class GiveUp>
+        void WaitWhileWaiting(GiveUp&& bGiveUp)
+        {
+            {
+                KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+                const JOB_STATE state = GetJobState();
+                if (IsTerminal(state) || state == JOB_STATE_HALVES_DONE)
+                    return;
+                m_WaitLock.Lock(__LINE__, kSourcePath);
+            }
+            // SetJobState releases the wait lock when the job leaves state 1.
+            while (!m_WaitLock.LockWithTimeOut(kRecheckMilliseconds, __LINE__, kSourcePath)) {
+                if (bGiveUp())
+                    return;
+            }
+            m_WaitLock.Unlock();
+        }
+
+        U* m_pElements;
+        int m_nNum;
+
+    private:
+        void LinkSibling(KroZObjContainer<KroZMergeSortElm>& sibling)
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+            m_Sibling.ReleaseAndSet(sibling);
+        }
+
+        static constexpr int kRecheckMilliseconds = 5;
+        static constexpr const char* kSourcePath = "KroBasicLibs/KroZ/KroZMergeSort";
+
+        KroZObjContainer<KroZMergeSortElm> m_Parent;   // guarded by m_StateLock
+        KroZObjContainer<KroZMergeSortElm> m_Sibling;  // guarded by m_StateLock
+        KroZObjContainer<KroZMergeSortElm> m_Child[2]; // guarded by m_StateLock
+        KroZBlockSemaphoreX m_StateLock;
+        std::atomic<JOB_STATE> m_JobState;             // changed under m_StateLock
+        KroZSemaphoreX m_WaitLock;                     // a signal for the waiter of state 1
+    };
+
+    using Elm = KroZMergeSortElm<T>;
+    using ElmContainer = KroZObjContainer<Elm>;
+
+    KroZSort(CompareFunc pCompareFunc, void* pCompareParam)
+        : m_nMinRunNum(-1),
+          m_nMaxThreadNum(-1),
+          m_pProgress(nullptr),
+          m_pCompareFunc(pCompareFunc),
+          m_pCompareParam(pCompareParam),
+          m_bError(false),
+          m_bFinishing(false)
+    {
+        m_ThreadJobList.SetDeleteElements(1);
+        m_MergeJobList.SetDeleteElements(1);
+    }
+
+    // Every worker has ended by now (MergeSortT waits for them); the jobs still listed let go of
+    // their links so that nothing is left in a reference cycle.
+    ~KroZSort() override
+    {
+        const int nCount = m_MergeJobList.GetNum();
+        for (int i = 0; i < nCount; ++i)
+            m_MergeJobList.Get(i)->m_Value.Get()->DropLinks();
+    }
+
+    int Compare4Sort(const void* pA, const void* pB) override
+    {
+        return m_pCompareFunc(static_cast<const T*>(pA), static_cast<const T*>(pB), m_pCompareParam);
+    }
+
+    // Sorts items [0, n). 0 sorted; 1 cancelled; -1 failed; -2 when the root cannot be claimed;
+    // the quick sort's failure when a direct sort on this thread failed. A smallest run below 1
+    // counts as 1; a thread limit of -1 means none.
+    int16_t MergeSortT(T* pItems, int n, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress)
+    {
+        m_nMinRunNum = nMinRunNum < 1 ? 1 : nMinRunNum;
+        m_nMaxThreadNum = nMaxThreadNum;
+        m_pProgress = pProgress;
+        m_Pool.ReleaseAndSet(KroZThreadService::m_sptheKroZThreadService);
+
+        ElmContainer root;
+        root.Set(new (std::nothrow) Elm(pItems, n, nullptr));
+        int16_t r = -1;
+        if (root.Get() != nullptr) {
+            r = -2;
+            if (root.Get()->Claim())
+                r = MergeSortInternal(root);
+        }
+        if (r == KROZ_OK)
+            r = WaitForRoot(root);
+        FinishWorkers();
+        return r;
+    }
+
+    // Runs a claimed job (state 3 or 6) and reports it to its parent.
+    int16_t MergeSortInternal(ElmContainer& job)
+    {
+        Elm* pJob = job.Get();
+        int16_t r;
+        switch (pJob->GetJobState()) {
+        case JOB_STATE_TAKEN:
+            r = pJob->m_nNum < 2 * m_nMinRunNum ? SortDirectly(pJob) : Split(job);
+            break;
+        case JOB_STATE_MERGING:
+            r = Merge(pJob);
+            break;
+        default:
+            pJob->SetJobState(JOB_STATE_FAILED);
+            r = -1;
+            break;
+        }
+        pJob->ResumeParentJob();
+        return r;
+    }
+
+    // Claims the oldest job any thread may take; drops finished ones from the list on the way.
+    bool GetNextJob(ElmContainer& out)
+    {
+        if (m_bError.load(std::memory_order_acquire) || IsCancelled())
+            return false;
+        KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
+        for (int i = m_MergeJobList.GetNum() - 1; i >= 0; --i) {
+            ElmEntry* pEntry = m_MergeJobList.Get(i);
+            Elm* pJob = pEntry->m_Value.Get();
+            if (pJob->Claim()) {
+                out.ReleaseAndSet(pEntry->m_Value);
+                return true;
+            }
+            if (IsTerminal(pJob->GetJobState()))
+                delete m_MergeJobList.Del(pEntry);
+        }
+        return false;
+    }
+
+    // The worker function queued on the pool: one job, then a successor while work remains.
+    static int16_t ThreadProcess4Sort(void* pSort, int)
+    {
+        auto* pThis = static_cast<KroZSort*>(pSort);
+        int16_t r = KROZ_OK;
+        ElmContainer job;
+        if (pThis->GetNextJob(job)) {
+            r = pThis->MergeSortInternal(job);
+            if (r == KROZ_OK) {
+                KroZStBlock<KroZBlockSemaphoreX> hold(&pThis->m_SortLock, __LINE__, kSourcePath);
+                if (!pThis->m_bFinishing)
+                    pThis->QueueWorker(false);
+            }
+        }
+        KroZStBlock<KroZBlockSemaphoreX> hold(&pThis->m_SortLock, __LINE__, kSourcePath);
+        pThis->PruneWorkers();
+        return r;
+    }
+
+private:
+    using JobContainer = KroZObjContainer<KroZThreadServiceJob>;
+    using ElmEntry = KroZListElementTemplate<ElmContainer>;
+    using WorkerEntry = KroZListElementTemplate<JobContainer>;
+    static constexpr const char* kSourcePath = "KroBasicLibs/KroZ/KroZMergeSort";
+
+    bool IsCancelled() const { return m_pProgress != nullptr && m_pProgress->IsCancel(); }
+
+    int16_t SortDirectly(Elm* pJob)
+    {
+        if (pJob->m_nNum < 2) {
+            pJob->SetJobState(JOB_STATE_SORTED);
+            return KROZ_OK;
+        }
+        const int16_t q = QuickSort(pJob->m_pElements, pJob->m_nNum, static_cast<int>(sizeof(T)), m_pProgress);
+        if (q == KROZ_OK) {
+            pJob->SetJobState(JOB_STATE_SORTED);
+        } else if (q == KROZ_CANCELLED) {
+            pJob->SetJobState(JOB_STATE_CANCELLED);
+        } else {
+            m_bError.store(true, std::memory_order_release);
+            pJob->SetJobState(JOB_STATE_FAILED);
+        }
+        return q;
+    }
+
+    int16_t Split(ElmContainer& job)
+    {
+        Elm* pJob = job.Get();
+        const int nHalf = pJob->m_nNum / 2;
+        ElmContainer first;
+        ElmContainer second;
+        first.Set(new (std::nothrow) Elm(pJob->m_pElements, nHalf, &job));
+        second.Set(new (std::nothrow) Elm(pJob->m_pElements + nHalf, pJob->m_nNum - nHalf, &job));
+        if (first.Get() == nullptr || second.Get() == nullptr) {
+            pJob->SetJobState(JOB_STATE_FAILED);
+            return -1;
+        }
+        pJob->BecomeParent(first, second);
+        first.Get()->Claim();
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
+            // Listed even while finishing, so the sort's end can break their links.
+            AddMergeJob(second);
+            AddMergeJob(first);
+            if (!m_bFinishing) {
+                PruneWorkers();
+                QueueWorker(true);
+            }
+        }
+        return MergeSortInternal(first);
+    }
+
+    int16_t Merge(Elm* pJob)
+    {
+        const int n = pJob->m_nNum;
+        const int nHalf = n / 2;
+        T* const pFirst = pJob->m_pElements;
+        T* const pSecond = pJob->m_pElements + nHalf;
+        KroZBuffer<T> merged;
+        T* pOut = merged.NewFunc(n, 1);
+        if (pOut == nullptr) {
+            pJob->SetJobState(JOB_STATE_FAILED);
+            return -1;
+        }
+        int i = 0;
+        int j = 0;
+        int k = 0;
+        while (i < nHalf && j < n - nHalf) {
+            if (m_pCompareFunc(&pFirst[i], &pSecond[j], m_pCompareParam) <= 0)
+                pOut[k++] = pFirst[i++];
+            else
+                pOut[k++] = pSecond[j++];
+            if (IsCancelled()) {
+                // The range keeps its two sorted halves.
+                pJob->SetJobState(JOB_STATE_CANCELLED);
+                return KROZ_CANCELLED;
+            }
+        }
+        while (i < nHalf)
+            pOut[k++] = pFirst[i++];
+        while (j < n - nHalf)
+            pOut[k++] = pSecond[j++];
+        for (int m = 0; m < n; ++m)
+            pJob->m_pElements[m] = pOut[m];
+        pJob->SetJobState(JOB_STATE_MERGED);
+        return KROZ_OK;
+    }
+
+    // The calling thread takes pending jobs while the root waits, then runs the last merge.
+    int16_t WaitForRoot(ElmContainer& root)
+    {
+        Elm* pRoot = root.Get();
+        int16_t r = KROZ_OK;
+        for (;;) {
+            const JOB_STATE state = pRoot->GetJobState();
+            if (state == JOB_STATE_WAITING) {
+                ElmContainer job;
+                if (GetNextJob(job)) {
+                    r = MergeSortInternal(job);
+                    if (r != KROZ_OK)
+                        break;
+                } else {
+                    pRoot->WaitWhileWaiting([this, pRoot] { return GiveUpRoot(pRoot); });
+                }
+            } else if (state == JOB_STATE_HALVES_DONE) {
+                if (pRoot->Claim()) {
+                    r = MergeSortInternal(root);
+                    break;
+                }
+            } else if (IsTerminal(state)) {
+                break;
+            }
+        }
+        if (r == KROZ_OK) {
+            const JOB_STATE state = pRoot->GetJobState();
+            if (state == JOB_STATE_CANCELLED)
+                r = KROZ_CANCELLED;
+            else if (state == JOB_STATE_FAILED)
+                r = -1;
+        }
+        return r;
+    }
+
+    // A cancel or a failure can leave the root waiting with no job left that would move it:
+    // the waiter ends the sort itself.
+    bool GiveUpRoot(Elm* pRoot)
+    {
+        if (IsCancelled())
+            return pRoot->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_CANCELLED);
+        if (m_bError.load(std::memory_order_acquire))
+            return pRoot->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_FAILED);
+        return false;
+    }
+
+    void AddMergeJob(ElmContainer& job)
+    {
+        auto* pEntry = new (std::nothrow) ElmEntry(job);
+        if (pEntry != nullptr)
+            m_MergeJobList.InsTop(pEntry);
+    }
+
+    // Queues one worker while fewer workers than pending jobs are recorded (and, at a split,
+    // while the thread limit allows); the caller holds m_SortLock.
+    void QueueWorker(bool bLimited)
+    {
+        KroZThreadService* pPool = m_Pool.Get();
+        if (pPool == nullptr || m_ThreadJobList.GetNum() >= m_MergeJobList.GetNum())
+            return;
+        if (bLimited && m_nMaxThreadNum != -1 && m_ThreadJobList.GetNum() >= m_nMaxThreadNum)
+            return;
+        auto* pEntry = new (std::nothrow) WorkerEntry;
+        if (pEntry == nullptr)
+            return;
+        if (pPool->InsertJobVoid(&pEntry->m_Value, ThreadProcess4Sort, this, 0, KroZThreadService::JOB_CLASS_0, 0,
+                                 -1) != KROZ_OK) {
+            delete pEntry;
+            return;
+        }
+        m_ThreadJobList.InsTop(pEntry);
+    }
+
+    // Drops the workers that have run; the caller holds m_SortLock.
+    void PruneWorkers()
+    {
+        for (int i = m_ThreadJobList.GetNum() - 1; i >= 0; --i) {
+            WorkerEntry* pEntry = m_ThreadJobList.Get(i);
+            KroZThreadServiceJob* pWorker = pEntry->m_Value.Get();
+            if (pWorker->IsListed() && pWorker->WaitSubThreadExit(0) == KROZ_OK)
+                delete m_ThreadJobList.Del(pEntry);
+        }
+    }
+
+    // No worker is added from here on; pending ones are taken back, running ones waited for.
+    void FinishWorkers()
+    {
+        KroZListPtr<WorkerEntry> waitList;
+        waitList.SetDeleteElements(1);
+        {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
+            m_bFinishing = true;
+            KroZThreadService* pPool = m_Pool.Get();
+            while (WorkerEntry* pEntry = m_ThreadJobList.Get(m_ThreadJobList.GetNum() - 1)) {
+                m_ThreadJobList.Del(pEntry);
+                if (pPool != nullptr && pPool->DeleteJob(pEntry->m_Value) == KROZ_OK)
+                    delete pEntry;
+                else
+                    waitList.InsTop(pEntry);
+            }
+        }
+        for (int i = 0; i < waitList.GetNum(); ++i) {
+            KroZThreadServiceJob* pWorker = waitList.Get(i)->m_Value.Get();
+            if (pWorker->IsListed())
+                pWorker->WaitSubThreadExit(-1);
+        }
+    }
+
+    int m_nMinRunNum;
+    int m_nMaxThreadNum;
+    KroZProgress* m_pProgress;
+    CompareFunc m_pCompareFunc;
+    void* m_pCompareParam;
+    std::atomic<bool> m_bError;
+    bool m_bFinishing;                          // guarded by m_SortLock
+    KroZBlockSemaphoreX m_SortLock;
+    KroZListPtr<WorkerEntry> m_ThreadJobList;   // guarded by m_SortLock; newest at the head
+    KroZListPtr<ElmEntry> m_MergeJobList;       // guarded by m_SortLock; newest at the head
+    KroZObjContainer<KroZThreadService> m_Pool; // the pool workers are queued on
+};
+
+// Sorts a list in place with the merge sort (the entry behind KroZList::SortItemsWithMergeSort):
+// 0 sorted; 1 cancelled and -1 failed, with the list unchanged.
+int16_t KroZSortList(KroZList* pList, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress);
+// Makes KroZList::SortItemsWithMergeSort reach KroZSortList; engine start calls it.
+void KroZRegisterListMergeSort();
