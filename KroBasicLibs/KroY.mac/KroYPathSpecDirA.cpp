@@ -56,6 +56,16 @@ std::vector<KroZString> SplitComponents(KroZString const& text)
     return components;
 }
 
+// The specification of a directory text; the root folder too, which the text form of the file
+// specification leaves alone.
+bool InitializeFromText(tOSXFileSpec& spec, KroZString const& text)
+{
+    FSRef root;
+    if (text == "/")
+        return FSMakeRootRef(&root) == noErr && spec.InitializeWithFSRef(root);
+    return spec.InitializeWithUTF8String(text);
+}
+
 } // namespace
 
 KroYPathSpecDirA::KroYPathSpecDirA() = default;
@@ -188,7 +198,7 @@ int16_t KroYPathSpecDirA::Set(KroZString const& text)
     }
     SetTextOnly(work);
     tOSXFileSpec spec;
-    if (spec.InitializeWithUTF8String(m_String) && spec.IsDirectory(true))
+    if (InitializeFromText(spec, m_String) && spec.IsDirectory(true))
         return Set(spec);
     m_osxfs.Clear();
     return 0;
@@ -496,7 +506,7 @@ tOSXFileSpec& KroYPathSpecDirA::GetOSXFSObject() const
         ClearCaches();
         const KroZString text = GetString();
         if (!text.IsEmpty())
-            m_osxfs.InitializeWithUTF8String(text);
+            InitializeFromText(m_osxfs, text);
     }
     return m_osxfs;
 }
