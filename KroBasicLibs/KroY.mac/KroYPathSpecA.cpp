@@ -574,8 +574,13 @@ bool KroYPathSpecA::GetFSRef(FSRef& ref) const
 tOSXFileSpec* KroYPathSpecA::GetOSXFSObject() const
 {
     if (m_osxfs.IsEmpty() || !m_osxfs.IsExistParent()) {
+        // The directory part may still name its folder by the parent and a name: once that
+        // folder exists, its reference is found through them.
         FSRef folder;
-        if (m_Dir.GetOSXFSObject().IsDirectory(true) && m_Dir.GetOSXFSObject().GetFSRef(folder))
+        FSCatalogInfo info;
+        if (m_Dir.GetOSXFSObject().GetFSRef(folder) &&
+            FSGetCatalogInfo(&folder, kFSCatInfoNodeFlags, &info, nullptr, nullptr) == noErr &&
+            (info.nodeFlags & kFSNodeIsDirectoryMask) != 0)
             TakeSpecFromDirectory(folder);
     }
     return &m_osxfs;
