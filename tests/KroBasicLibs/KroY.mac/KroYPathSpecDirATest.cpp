@@ -190,6 +190,22 @@ TEST_F(Directory, EmptinessAndRemoval)
     EXPECT_TRUE(m_Tree.Exists("full"));
 }
 
+// A directory whose listing failed, which the emptiness test then reports as empty.
+class UnlistableDirectory : public KroYPathSpecDirA {
+public:
+    bool IsEmptyDirA() const override { return true; }
+};
+
+TEST_F(Directory, AFolderReportedEmptyIsOnlyEverRemovedWhenEmpty)
+{
+    m_Tree.MakeFolder("held/inner");
+    m_Tree.WriteFile("held/inner/keep", "x");
+    UnlistableDirectory dir;
+    dir.Set(m_Tree.Path("held").c_str());
+    EXPECT_EQ(0, dir.RemoveDirectory());
+    EXPECT_EQ("x", m_Tree.ReadFile("held/inner/keep"));
+}
+
 TEST_F(Directory, AFolderThatCannotBeListedIsNeverDeleted)
 {
     if (geteuid() == 0)
