@@ -286,7 +286,7 @@ int16_t KroYPathSpecA::SetString(KroZString const& text)
     const int codePage = text.GetCodePage();
     if (codePage == KroZStringTypeDefine::CODEPAGE_UNSET)
         return -1;
-    CFStringRef path = KroZUnicode::CreateStringRefWithMBCS(text, codePage);
+    CFStringRef path = CreateStringRef(text, codePage);
     if (path == nullptr)
         return -1;
     const int16_t status = Set(path);

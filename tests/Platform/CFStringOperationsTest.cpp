@@ -27,7 +27,7 @@ TEST(CFStringOperations, PathComponentsAndExtensions)
     const Case cases[] = {
         {"/a/b/name.jpg", "name.jpg", "jpg"}, {"name.tar.gz", "name.tar.gz", "gz"}, {".profile", ".profile", ""},
         {"name.", "name.", ""},               {"/a/dir/", "dir", ""},                {"/a/d.x//", "d.x", "x"},
-        {"/", "/", ""},                       {"", "", ""},                          {"a/.b.c", ".b.c", "c"},
+        {"/", "/", ""},                       {"a/.b.c", ".b.c", "c"},
     };
     for (const Case& c : cases) {
         CFStringRef path = MakeCF(c.path);
@@ -40,6 +40,11 @@ TEST(CFStringOperations, PathComponentsAndExtensions)
         CFRelease(extension);
     }
     EXPECT_EQ(nullptr, CFStringCopyLastPathComponent(nullptr));
+    CFStringRef empty = CFStringCreateWithCharacters(nullptr, nullptr, 0);
+    CFStringRef last = CFStringCopyLastPathComponent(empty);
+    EXPECT_EQ(0, CFStringGetLength(last));
+    CFRelease(last);
+    CFRelease(empty);
 }
 
 TEST(CFStringOperations, CopiesComparisonsPiecesAndJoins)
