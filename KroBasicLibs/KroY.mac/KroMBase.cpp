@@ -8,6 +8,8 @@
 #include "ApplicationRequests.h"
 #include "Debugger.h"
 #include "InputState.h"
+#include "Resources.h"
+#include "StHandleLocker.h"
 #include "SystemVersion.h"
 
 namespace {
@@ -152,6 +154,28 @@ void KroMBase::FreeHandle(char** handle)
 int16_t KroMBase::QuitApplication()
 {
     return RequestApplicationQuit() ? 0 : -1;
+}
+
+LStr255 KroMBase::GetVersionText()
+{
+    Debugger();
+    LStr255 text;
+    Handle version = GetResource(FourCharCodeOf("vers"), 1);
+    if (!version)
+        return text;
+    {
+        StHandleLocker locked(version);
+        // The short version string: a length byte at offset 6, its characters from offset 7,
+        // read only as far as the resource really reaches.
+        const Size size = GetHandleSize(version);
+        if (size > 6) {
+            const unsigned char length = static_cast<unsigned char>((*version)[6]);
+            if (Size(7) + length <= size)
+                text.Append(*version + 7, length);
+        }
+    }
+    FreeHandle(version);
+    return text;
 }
 
 KroZString KroMBase::TruncateText(const char*, int, int, const TextStyle*, int* length)

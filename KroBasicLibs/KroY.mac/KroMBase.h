@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "KroZString.h"
+#include "LString.h"
 #include "MemoryHandles.h"
 #include "QuickDrawTypes.h"
 
@@ -48,6 +49,8 @@ public:
     static void FreeHandle(char** handle);
     // 0 when the request reached the application, -1 otherwise.
     static int16_t QuitApplication();
+    // The short version text of the application's version resource; empty when it has none.
+    static LStr255 GetVersionText();
     // Not offered on this platform: an empty text with 0 as its length.
     static KroZString TruncateText(const char* text, int width, int mode, const TextStyle* style, int* length);
     // Not offered on this platform: null.

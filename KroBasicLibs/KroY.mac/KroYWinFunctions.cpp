@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
@@ -41,6 +40,12 @@ void SplitInto(LARGE_INTEGER* out, uint64_t value)
     out->HighPart = int64_t(value >> 32);
 }
 
+// Independent of the process locale.
+int AsciiLower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 // Case folding needs the character tables of a Unicode locale, whatever the process locale is.
 locale_t FoldingLocale()
 {
@@ -65,11 +70,32 @@ bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
         if (locale != locale_t(0))
             c = uint32_t(towlower_l(wint_t(c), locale));
-        else if (c < 0x80)
-            c = uint32_t(std::tolower(int(c)));
+        else
+            c = uint32_t(AsciiLower(int(c)));
         folded.push_back(c);
     }
     return true;
+}
+
+bool IsAscii(const char* text)
+{
+    for (; *text; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Every encoding the system text may have keeps ASCII as it is, so texts that are ASCII
+// throughout compare the same without conversion.
+int CompareAscii(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int fa = AsciiLower(static_cast<unsigned char>(*a));
+        const int fb = AsciiLower(static_cast<unsigned char>(*b));
+        if (fa != fb || fa == 0)
+            return fa == fb ? 0 : (fa < fb ? -1 : 1);
+    }
 }
 
 } // namespace
@@ -123,6 +149,8 @@ int stricmp(const char* a, const char* b)
 {
     if (!a || !b)
         return a == b ? 0 : (a ? 1 : -1);
+    if (IsAscii(a) && IsAscii(b))
+        return CompareAscii(a, b);
     std::vector<uint32_t> first;
     std::vector<uint32_t> second;
     const bool firstOk = FoldedCodePoints(a, first);

@@ -63,4 +63,26 @@ public:
     static _KROZPOINT Str2Point(const char* text, const _KROZPOINT* defaultPoint);
 
     static int KroZThreadBase_SleepStatic(int ms);
+
+    // Insertion index for key among the first n elements of a list sorted by GetSortKey(): the
+    // first index whose key is not less than it, n when all are less. The ends are tried before
+    // bisecting, since keys often arrive in order.
+    template <class SortedList, class Key>
+    static int BinarySearch(const SortedList& list, int n, const Key& key)
+    {
+        if (n <= 0 || !(list.Get(0)->GetSortKey() < key))
+            return 0;
+        if (list.Get(n - 1)->GetSortKey() < key)
+            return n;
+        int lo = 1;
+        int hi = n - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (list.Get(mid)->GetSortKey() < key)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
 };

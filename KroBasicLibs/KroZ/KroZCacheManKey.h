@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "KroZRect.h"
-
-class KroZString;
+#include "KroZString.h"
 
 class KroZCacheManKey32 {
 public:

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "KroZBase.h"
 #include "KroZList.h"
 #include "KroZObjContainer.h"
 
@@ -28,25 +29,7 @@ public:
     }
 
     // Index of the first element whose key is not less than the key; the count when none is.
-    // The ends are tried first, since keys often arrive in order.
-    int LowerBound(const K& key) const
-    {
-        const int n = L::GetNum();
-        if (n <= 0 || !(Get(0)->GetSortKey() < key))
-            return 0;
-        if (Get(n - 1)->GetSortKey() < key)
-            return n;
-        int lo = 1;
-        int hi = n - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (Get(mid)->GetSortKey() < key)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    }
+    int LowerBound(const K& key) const { return KroZBase::BinarySearch(*this, L::GetNum(), key); }
 
     // The first element with exactly this key, or null; its index goes to pIndex when found.
     E* Find(const K& key, int* pIndex = nullptr) const
@@ -60,12 +43,15 @@ public:
         return pElem;
     }
 
-    // Links a detached element at the index (0 .. count); the caller keeps the order.
+    // Links a detached element at the index, kept within 0 .. count; the caller keeps the order.
     void InsAt(E* pElem, int nIndex)
     {
         const int n = L::GetNum();
-        // The list links only at its ends: lift the shorter side off, link, put it back.
+        nIndex = nIndex < 0 ? 0 : (nIndex > n ? n : nIndex);
+        // The list links only at its ends: lift the shorter side off, link, put it back. The room
+        // for the lifted elements is had before the list changes, so a failure leaves it intact.
         std::vector<KroZListElement*> lifted;
+        lifted.reserve(static_cast<size_t>(nIndex <= n / 2 ? nIndex : n - nIndex));
         if (nIndex <= n / 2) {
             for (int i = 0; i < nIndex; ++i)
                 lifted.push_back(L::DelTop());

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 TEST(MemoryHandles, BlockIsZeroFilledResizedAndCopied)
 {
@@ -52,6 +54,26 @@ TEST(MemoryHandles, ForeignOrFreedHandlesAreRefused)
     EXPECT_EQ(MemError(), nilHandleErr);
     EXPECT_EQ(NewHandle(-1), nullptr);
     EXPECT_EQ(MemError(), memFullErr);
+}
+
+TEST(MemoryHandles, ThreadsMakeAndDisposeHandlesSafely)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 500; ++i) {
+                Handle h = NewHandle(i % 64);
+                HLock(h);
+                SetHandleSize(h, 100);  // locked: refused, and the error is this thread's own
+                EXPECT_EQ(MemError(), memWZErr);
+                HUnlock(h);
+                DisposeHandle(h);
+                EXPECT_EQ(MemError(), 0);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 namespace {

@@ -69,6 +69,7 @@ TEST(KroMBase, PlatformServices)
     const QuitRequestHandler before = SetQuitRequestHandler([] { return true; });
     EXPECT_EQ(KroMBase::QuitApplication(), 0);
     SetQuitRequestHandler(before);
+    EXPECT_EQ(KroMBase::GetVersionText().Length(), 0);  // no version resource here
     int length = 9;
     EXPECT_TRUE(KroMBase::TruncateText("text", 10, 0, nullptr, &length).IsEmpty());
     EXPECT_EQ(length, 0);

@@ -319,3 +319,49 @@ TEST_F(OSXFileSpec, EqualityComparesObjects)
     tOSXFileSpec resolved = folder;
     EXPECT_EQ(resolved.ResolveAlias(), -1);  // an unchanged reference
 }
+
+TEST_F(OSXFileSpec, FormQueriesAndPathBuffers)
+{
+    tree.MakeFolder("dir");
+    tOSXFileSpec folder(tree.Path("dir").c_str());
+    tOSXFileSpec named(tree.Path("dir/x").c_str());
+    tOSXFileSpec empty;
+    EXPECT_EQ(folder.CombineFSRefAsDir(), 1);
+    EXPECT_EQ(named.CombineFSRefAsDir(), -2);  // no volume names here
+    EXPECT_EQ(empty.CombineFSRefAsDir(), 1);
+    EXPECT_FALSE(named.IsDirectory(true));
+    EXPECT_FALSE(empty.IsDirectory(false));
+    EXPECT_EQ(empty.ResolveAlias(), -1);
+    FSSpec classic;
+    EXPECT_FALSE(folder.GetFSSpec(classic));
+    EXPECT_TRUE(tOSXFileSpec(classic).IsEmpty());
+
+    KroZBuffer<unsigned char> path;
+    EXPECT_EQ(named.GetFullPath(path), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(path.GetBuffer())), tree.Path("dir/x"));
+    EXPECT_EQ(std::string(named.GetFullPath()), tree.Path("dir/x"));
+    EXPECT_EQ(empty.GetFullPath(path), -1);
+    EXPECT_EQ(empty.CopyFullPathCFStringRef(), nullptr);
+    CFStringRef name = named.CopyFilenameCFStringRef();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(CFStringGetLength(name), 1);
+    CFRelease(name);
+
+    named.Clear();
+    EXPECT_TRUE(named.IsEmpty());
+    EXPECT_FALSE(named.IsExistParent());
+}
+
+TEST_F(OSXFileSpec, ComponentsThroughLinksAreFollowedButTheLeafIsNot)
+{
+    tree.MakeFolder("real");
+    tree.WriteFile("real/f", "x");
+    tree.MakeLink("link", tree.Path("real"));
+    tOSXFileSpec through(tree.Path("link/f").c_str());
+    EXPECT_TRUE(through.IsExistFileOrDirectory());
+    EXPECT_EQ(through.GetFullPathUTF8String(), tree.Path("real/f"));
+    tOSXFileSpec leaf(tree.Path("link").c_str());
+    EXPECT_FALSE(leaf.IsDirectory(false));  // the link itself, named in its folder
+    EXPECT_EQ(leaf.DeleteFile(), 0);
+    EXPECT_TRUE(tree.Exists("real/f"));
+}
