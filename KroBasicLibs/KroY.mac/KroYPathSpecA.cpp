@@ -6,8 +6,8 @@
 
 #include "KroYPathSpecUtil.h"
 #include "KroZBuffer.h"
-#include "KroZFileSpecify.h"
 #include "KroZStorageFile.h"
+#include "KroZStorageTools.h"
 #include "KroZStringUni16.h"
 #include "KroZTextScan.h"
 #include "KroZUnicode.h"
@@ -439,7 +439,7 @@ KroZStorageFile* KroYPathSpecA::CreateStorageFile() const
     // The access-locked storage that the switch selects is not part of this library yet.
     if (ms_bUseKroYStorageFile2)
         return nullptr;
-    return new KroZStorageFile(KroZFileSpecify4html(*GetFileAccessObject()));
+    return KroZStorageTools::CreateStorageFile(GetFileAccessObject());
 }
 
 int16_t KroYPathSpecA::CreateStorageFile(KroZObjContainer<KroZStorageFile>* holder) const
