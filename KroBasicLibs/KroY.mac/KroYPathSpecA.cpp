@@ -1,6 +1,5 @@
 #include "KroYPathSpecA.h"
 
-#include <climits>
 #include <cctype>
 #include <string>
 

@@ -451,7 +451,7 @@ int16_t KroYPathSpecDirA::CreateDirectoryRecursive()
             return 0;
         current = found;
     }
-    Set(text);
+    Set(static_cast<char const*>(text));
     return 1;
 }
 

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "CFStringOperations.h"
 #include "KroZBuffer.h"
-#include "KroZUnicode.h"
 #include "TextEncoding.h"
 
 namespace {
