@@ -211,6 +211,15 @@ TEST_F(FilePath, PartsAndJoins)
     EXPECT_EQ(m_Tree.Path("d/sub/other"), Text(joined.GetBaseName(1)));
     EXPECT_EQ("other", Text(joined.GetBaseName(0)));
 
+    // A name the file system cannot hold names nothing, least of all the folder or a subfolder.
+    KroYPathSpecA named = joined;
+    named.SetBaseName("x/y");
+    EXPECT_TRUE(named.GetOSXFSObject()->IsEmpty());
+    named.SetBaseName(std::string(252, 'n').c_str());
+    EXPECT_TRUE(named.GetOSXFSObject()->IsEmpty());
+    named.SetBaseName(std::string(251, 'n').c_str());
+    EXPECT_EQ(m_Tree.Path("d/sub/" + std::string(251, 'n') + ".TIF"), named.GetOSXFSObject()->GetFullPathUTF8String());
+
     // A directory that is not there takes the specification of the earlier one with it.
     KroYPathSpecDirA gone;
     gone.Set("/none/where/");
