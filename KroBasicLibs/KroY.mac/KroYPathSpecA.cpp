@@ -1,14 +1,13 @@
 #include "KroYPathSpecA.h"
 
-#include <cctype>
 #include <string>
 
 #include "KroYPathSpecUtil.h"
 #include "KroZBuffer.h"
+#include "KroZKanji.h"
 #include "KroZStorageFile.h"
 #include "KroZStorageTools.h"
 #include "KroZStringUni16.h"
-#include "KroZTextScan.h"
 #include "KroZUnicode.h"
 #include "ProcessInformation.h"
 
@@ -24,34 +23,6 @@ bool IsFileSystemName(CFStringRef name)
     std::string bytes;
     return name != nullptr && HFSUniStr255ToUTF8(name->m_units.data(), name->m_units.size(), bytes) &&
            !bytes.empty() && bytes.size() <= kMaxNameBytes && bytes.find('/') == std::string::npos;
-}
-
-// Character by character in the text's code page: characters of one byte compare without
-// regard to letter case, longer ones exactly. The difference of the first differing bytes.
-int CompareNamesNoCase(KroZString const& a, KroZString const& b)
-{
-    const KroZTextScanRule rule = KroZTextScanRuleFor(a.GetCodePage());
-    char const* p = a;
-    char const* q = b;
-    while (*p != '\0' || *q != '\0') {
-        const int pBytes = KroZTextCharBytes(p, rule);
-        const int qBytes = KroZTextCharBytes(q, rule);
-        if (pBytes == 1 && qBytes == 1) {
-            const int pc = std::toupper(static_cast<unsigned char>(*p));
-            const int qc = std::toupper(static_cast<unsigned char>(*q));
-            if (pc != qc)
-                return pc - qc;
-        } else {
-            const int bytes = pBytes > qBytes ? pBytes : qBytes;
-            for (int i = 0; i < bytes; ++i) {
-                if (p[i] != q[i])
-                    return static_cast<unsigned char>(p[i]) - static_cast<unsigned char>(q[i]);
-            }
-        }
-        p += pBytes;
-        q += qBytes;
-    }
-    return 0;
 }
 
 } // namespace
@@ -107,7 +78,8 @@ bool KroYPathSpecA::operator!=(KroYPathSpecA const& other) const
 
 int KroYPathSpecA::CompareBaseName(KroYPathSpecA const& other) const
 {
-    return CompareNamesNoCase(GetBaseName(1), other.GetBaseName(1));
+    const KroZString mine = GetBaseName(1);
+    return KroZKanji::jstricmp(mine, other.GetBaseName(1), mine.GetCodePage());
 }
 
 bool KroYPathSpecA::IsValid() const

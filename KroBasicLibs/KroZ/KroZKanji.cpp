@@ -1,6 +1,11 @@
 #include "KroZKanji.h"
 
 #include <array>
+#include <cctype>
+#include <climits>
+
+#include "KroZString.h"
+#include "KroZTextScan.h"
 
 namespace {
 
@@ -44,4 +49,32 @@ int KroZKanji::jstrfind(char* text, char ch)
             ++i;
     }
     return -1;
+}
+
+int KroZKanji::jstricmp(char const* a, char const* b, int codePage)
+{
+    if (a == nullptr || b == nullptr)
+        return INT_MAX;
+    if (codePage == KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT)
+        codePage = KroZString::ms_DefaultCodePage.load();
+    const KroZTextScanRule rule = KroZTextScanRuleFor(codePage);
+    while (*a != '\0' || *b != '\0') {
+        const int aBytes = KroZTextCharBytes(a, rule);
+        const int bBytes = KroZTextCharBytes(b, rule);
+        if (aBytes <= 1 && bBytes <= 1) {
+            const int ac = std::toupper(static_cast<unsigned char>(*a));
+            const int bc = std::toupper(static_cast<unsigned char>(*b));
+            if (ac != bc)
+                return ac - bc;
+        } else {
+            const int bytes = aBytes > bBytes ? aBytes : bBytes;
+            for (int i = 0; i < bytes; ++i) {
+                if (a[i] != b[i])
+                    return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+            }
+        }
+        a += aBytes;
+        b += bBytes;
+    }
+    return 0;
 }

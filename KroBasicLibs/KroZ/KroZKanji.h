@@ -20,4 +20,9 @@ public:
     // Position of the first `ch` in the text that is not the second byte of a two-byte
     // character; -1 when there is none.
     static int jstrfind(char* text, char ch);
+    // Compares character by character: single-byte characters without regard to letter case,
+    // longer ones exactly. Characters are delimited by the rule of `codePage` (Shift-JIS pairs
+    // only for Shift-JIS text); -3 means the engine default. The difference of the first
+    // differing bytes, 0 when equal, INT_MAX when either text is null.
+    static int jstricmp(char const* a, char const* b, int codePage = -3);
 };

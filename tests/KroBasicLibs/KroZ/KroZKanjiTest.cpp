@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(KroZKanjiTest, ClassTableBits)
@@ -38,6 +40,34 @@ TEST(KroZKanjiTest, FindSkipsSecondBytes)
     char trailingLead[] = "ab\x81";
     EXPECT_EQ(KroZKanji::jstrfind(trailingLead, '\x81'), 2);
     EXPECT_EQ(KroZKanji::jstrfind(nullptr, 'a'), -1);
+}
+
+TEST(KroZKanjiTest, CaseInsensitiveCompareKeepsDoubleByteCharactersExact)
+{
+    constexpr int kSjis = 932;
+    constexpr int kUtf8 = 65001;
+    struct {
+        char const* a;
+        char const* b;
+        int codePage;
+        int sign;
+    } const cases[] = {
+        {"Photo.JPG", "photo.jpg", kUtf8, 0},
+        {"a", "b", kUtf8, -1},
+        {"ab", "a", kUtf8, 1},
+        // 0x83 0x61 and 0x83 0x41 are different katakana: never folded as 'a'/'A'.
+        {"\x83\x61", "\x83\x41", kSjis, 1},
+        {"\x83\x61", "\x83\x61", kSjis, 0},
+        // In UTF-8 text those bytes are no pair: each folds alone.
+        {"\x83\x61", "\x83\x41", kUtf8, 0},
+        {"\xC3\xA9", "\xC3\x89", kUtf8, 1},
+    };
+    for (auto const& c : cases) {
+        const int r = KroZKanji::jstricmp(c.a, c.b, c.codePage);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b << " in " << c.codePage;
+    }
+    EXPECT_EQ(KroZKanji::jstricmp(nullptr, "a"), INT_MAX);
+    EXPECT_EQ(KroZKanji::jstricmp("a", nullptr), INT_MAX);
 }
 
 } // namespace
