@@ -1055,10 +1055,31 @@ bool IsTrueColour(int bitCount)
     return bitCount == 24 || bitCount == 32;
 }
 
-// 24 and 32 bits in any combination: three bytes, except 32 from 32 which takes all four.
-void CopyTrueColour(uint8_t* target, int targetBits, const uint8_t* source, int sourceBits)
+// 24 and 32 bits in any combination: three bytes, except 32 from 32 which takes all four; a
+// 32-bit target of a 24-bit source gets a zero fourth byte when asked.
+void CopyTrueColour(uint8_t* target, int targetBits, const uint8_t* source, int sourceBits, bool bZeroFourth)
 {
     std::memcpy(target, source, targetBits == 32 && sourceBits == 32 ? 4 : 3);
+    if (bZeroFourth && targetBits == 32 && sourceBits == 24)
+        target[3] = 0;
+}
+
+// Quarter turns use exact cosines and sines: the rounding error of cos(pi / 2) would otherwise
+// move truncated source positions by a whole pixel.
+void CosSin(double angle, double* pCos, double* pSin)
+{
+    const double quarters = angle / 90.0;
+    if (quarters == std::floor(quarters) && std::fabs(quarters) < 1e15) {
+        static const double kCos[4] = {1, 0, -1, 0};
+        static const double kSin[4] = {0, 1, 0, -1};
+        const int k = static_cast<int>(((static_cast<int64_t>(quarters) % 4) + 4) % 4);
+        *pCos = kCos[k];
+        *pSin = kSin[k];
+        return;
+    }
+    const double rad = angle * M_PI / 180.0;
+    *pCos = std::cos(rad);
+    *pSin = std::sin(rad);
 }
 
 int64_t Trunc(double v)
@@ -1180,7 +1201,7 @@ int KroZDIB::StretchCore(const KroZDIB& source, const KroZRect& sourceRect, cons
             const int64_t sx = startX + Trunc(fx + col * stepX);
             const uint8_t* from = source.GetPixelAddress(static_cast<int>(sx), static_cast<int>(sy));
             if (from != nullptr)
-                CopyTrueColour(GetPixelAddress(t.left + col, t.top + row), targetBits, from, sourceBits);
+                CopyTrueColour(GetPixelAddress(t.left + col, t.top + row), targetBits, from, sourceBits, true);
         }
     }
     return 1;
@@ -1246,9 +1267,9 @@ int KroZDIB::RotateBltR(const KroZDIB& source, const KroZRect& sourceRect, const
     const double ys = static_cast<double>(s.bottom - s.top) / (t.bottom - t.top) * (mirrorY ? -1 : 1);
     const double a = mirrorX ? s.right - 1 : s.left;
     const double b = mirrorY ? s.bottom - 1 : s.top;
-    const double rad = angle * M_PI / 180.0;
-    const double c = std::cos(rad);
-    const double sn = std::sin(rad);
+    double c = 1;
+    double sn = 0;
+    CosSin(angle, &c, &sn);
     const double cx = (static_cast<double>(given.left) + given.right - 1) / 2;
     const double cy = (static_cast<double>(given.top) + given.bottom - 1) / 2;
 
@@ -1280,7 +1301,7 @@ int KroZDIB::RotateBltR(const KroZDIB& source, const KroZRect& sourceRect, const
             if (sx < 0 || sy < 0 || sx >= source.GetWidth() || sy >= source.GetLineCount())
                 continue;
             CopyTrueColour(GetPixelAddress(x, y), targetBits,
-                           source.GetPixelAddress(static_cast<int>(sx), static_cast<int>(sy)), sourceBits);
+                           source.GetPixelAddress(static_cast<int>(sx), static_cast<int>(sy)), sourceBits, false);
         }
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,11 @@ namespace {
 tagKRO_WRGBQUAD Rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0)
 {
     return tagKRO_WRGBQUAD{b, g, r, a};
+}
+
+uint32_t ColourValueOf(const tagKRO_WRGBQUAD& c)
+{
+    return c.rgbBlue | c.rgbGreen << 8 | c.rgbRed << 16 | uint32_t(c.rgbReserved) << 24;
 }
 
 TEST(KroZDIBTest, FormatTableBySizeHelpers)
@@ -394,6 +400,210 @@ TEST(KroZDIBTest, DecodeRleStopsAtTheEndOfTruncatedData)
     h.biHeight = -2;
     EXPECT_EQ(KroZDIB::CalcDecodeBufferSize(&h), 0u);
     EXPECT_EQ(KroZDIB::EncodeRLE(&h, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+// ---- Blits against naive references ------------------------------------------------------
+
+// A bitmap whose every byte of pixel data is distinct enough to tell pixels apart.
+KroZDIB Pattern(int width, int height, int bitCount, int seed)
+{
+    KroZDIB dib(width, height, bitCount, 0);
+    for (uint32_t i = 0; i < dib.GetImageBytes(); ++i)
+        dib.GetPixelPointer()[i] = static_cast<uint8_t>(i * 131 + seed * 17 + (i >> 8));
+    for (int i = 0; i < dib.GetPaletteNum(); ++i)
+        dib.SetPalette(i, Rgb(uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7), uint8_t(i)));
+    return dib;
+}
+
+std::vector<uint8_t> PixelBytes(const KroZDIB& dib, int x, int y)
+{
+    const uint8_t* p = dib.GetPixelAddress(x, y);
+    return std::vector<uint8_t>(p, p + dib.GetBitCount() / 8);
+}
+
+TEST(KroZDIBBltTest, BitBltClipsLikeANaiveCopy)
+{
+    struct Case {
+        int sx, sy, w, h, tx, ty;
+    };
+    const Case cases[] = {{0, 0, 10, 10, -5, -5}, {-3, 2, 8, 20, 4, -1}, {5, 5, 100, 100, 0, 0},
+                          {2, 3, 4, 4, 9, 9},     {0, 0, 0, 5, 1, 1},     {9, 9, 5, 5, -9, -9},
+                          {3, 1, 5, 6, 12, 0},    {-20, -20, 5, 5, 0, 0}};
+    for (int bitCount : {8, 24, 32}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, " << c.sx << "," << c.sy << " " << c.w << "x"
+                                            << c.h << " to " << c.tx << "," << c.ty);
+            const KroZDIB source = Pattern(10, 10, bitCount, 1);
+            KroZDIB target = Pattern(12, -10, bitCount, 2);
+            const KroZDIB before(target);
+            ASSERT_EQ(target.BitBlt(source, c.sx, c.sy, c.w, c.h, c.tx, c.ty), 1);
+            for (int y = 0; y < 10; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    const int sx = x - c.tx + c.sx;
+                    const int sy = y - c.ty + c.sy;
+                    const bool copied = sx >= c.sx && sx < c.sx + c.w && sy >= c.sy && sy < c.sy + c.h && sx >= 0 &&
+                                        sx < 10 && sy >= 0 && sy < 10;
+                    ASSERT_EQ(PixelBytes(target, x, y), copied ? PixelBytes(source, sx, sy) : PixelBytes(before, x, y))
+                        << x << "," << y;
+                }
+            }
+        }
+    }
+    KroZDIB target(4, 4, 24, 0);
+    EXPECT_EQ(target.BitBlt(Pattern(4, 4, 24, 1), KroZRect(3, 3, 1, 1), KroZPoint(0, 0)), 1);
+    EXPECT_EQ(KroZDIB().BitBlt(target, 0, 0, 1, 1, 0, 0), 0);
+}
+
+TEST(KroZDIBBltTest, BitBltOfPackedPixelsMergesTheLastByte)
+{
+    KroZDIB source(3, 1, 4, 0);
+    KroZDIB target(3, 1, 4, 0);
+    source.GetPixelPointer()[0] = 0x12;
+    source.GetPixelPointer()[1] = 0x34;
+    target.GetPixelPointer()[0] = 0xAA;
+    target.GetPixelPointer()[1] = 0xBB;
+    ASSERT_EQ(target.BitBlt(source, 0, 0, 3, 1, 0, 0), 1);
+    EXPECT_EQ(target.GetPixelPointer()[0], 0x12);
+    EXPECT_EQ(target.GetPixelPointer()[1], 0x3B);
+}
+
+TEST(KroZDIBBltTest, BitBltConvertsBetweenFormats)
+{
+    KroZDIB pal = Pattern(2, 1, 8, 0);
+    pal.GetPixelPointer()[0] = 10;
+    pal.GetPixelPointer()[1] = 11;
+    const tagKRO_WRGBQUAD c10 = Rgb(30, 50, 70, 10);
+
+    KroZDIB t24(2, 1, 24, 0);
+    ASSERT_EQ(t24.BitBlt(pal, 0, 0, 2, 1, 0, 0), 1);
+    EXPECT_EQ(t24.GetPixel(0, 0), ColourValueOf(c10) & 0x00FFFFFFu);
+    KroZDIB t32(2, 1, 32, 0);
+    ASSERT_EQ(t32.BitBlt(pal, 0, 0, 2, 1, 0, 0), 1);
+    EXPECT_EQ(t32.GetPixel(0, 0), ColourValueOf(c10));
+    KroZDIB t16(2, 1, 16, 0);
+    ASSERT_EQ(t16.BitBlt(pal, 0, 0, 2, 1, 0, 0), 1);
+    const uint16_t packed = (30 / 8) << 11 | (50 / 4) << 5 | 70 / 8;
+    EXPECT_EQ(PixelBytes(t16, 0, 0), (std::vector<uint8_t>{uint8_t(packed), uint8_t(packed >> 8)}));
+    KroZDIB t48(1, 1, 48, 0);
+    ASSERT_EQ(t48.BitBlt(t24, 0, 0, 1, 1, 0, 0), 1);
+    EXPECT_EQ(PixelBytes(t48, 0, 0),
+              (std::vector<uint8_t>{70 << 4 & 0xFF, 70 >> 4, 50 << 4 & 0xFF, 50 >> 4, 30 << 4 & 0xFF, 30 >> 4}));
+    KroZDIB back24(1, 1, 24, 0);
+    ASSERT_EQ(back24.BitBlt(t48, 0, 0, 1, 1, 0, 0), 1);
+    EXPECT_EQ(back24.GetPixel(0, 0), t24.GetPixel(0, 0));
+    KroZDIB from32(1, 1, 24, 0);
+    ASSERT_EQ(from32.BitBlt(t32, 0, 0, 1, 1, 0, 0), 1);
+    EXPECT_EQ(from32.GetPixel(0, 0), ColourValueOf(c10) & 0x00FFFFFFu);
+
+    // Conversions the table lacks leave the target alone; indexed targets cannot convert.
+    const KroZDIB t16before(t16);
+    EXPECT_EQ(t16.BitBlt(t48, 0, 0, 1, 1, 0, 0), 1);
+    EXPECT_EQ(PixelBytes(t16, 0, 0), PixelBytes(t16before, 0, 0));
+    KroZDIB deep = Pattern(1, 1, 64, 0);
+    EXPECT_EQ(t24.BitBlt(deep, 0, 0, 1, 1, 0, 0), 1);
+    EXPECT_EQ(t24.GetPixel(0, 0), ColourValueOf(c10) & 0x00FFFFFFu);
+    EXPECT_EQ(pal.BitBlt(t24, 0, 0, 1, 1, 0, 0), 0);
+    EXPECT_EQ(deep.BitBlt(t24, 0, 0, 1, 1, 0, 0), 0);
+}
+
+// Nearest neighbour with truncation, written out from its definition.
+void ExpectStretched(const KroZDIB& source, const KroZDIB& before, const KroZDIB& target, const KroZRect& s,
+                     const KroZRect& t)
+{
+    const double xs = double(s.right - s.left) / (t.right - t.left);
+    const double ys = double(s.bottom - s.top) / (t.bottom - t.top);
+    const double fx = xs * s.left - std::floor(xs * s.left);
+    const double fy = ys * s.top - std::floor(ys * s.top);
+    for (int y = 0; y < target.GetLineCount(); ++y) {
+        for (int x = 0; x < target.GetWidth(); ++x) {
+            std::vector<uint8_t> want = PixelBytes(before, x, y);
+            if (x >= t.left && x < t.right && y >= t.top && y < t.bottom) {
+                const int sx = s.left + int(fx + (x - t.left) * xs);
+                const int sy = s.top + int(fy + (y - t.top) * ys);
+                want = PixelBytes(source, sx, sy);
+            }
+            ASSERT_EQ(PixelBytes(target, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(KroZDIBBltTest, StretchBltSamplesNearestNeighbours)
+{
+    const KroZDIB source = Pattern(8, 8, 24, 3);
+    struct Case {
+        KroZRect s, t;
+    };
+    const Case cases[] = {{KroZRect(0, 0, 2, 2), KroZRect(0, 0, 4, 4)}, {KroZRect(0, 0, 4, 4), KroZRect(0, 0, 2, 2)},
+                          {KroZRect(1, 3, 8, 6), KroZRect(2, 1, 9, 9)}, {KroZRect(3, 3, 6, 5), KroZRect(0, 0, 7, 3)}};
+    for (const Case& c : cases) {
+        KroZDIB target = Pattern(9, -9, 24, 4);
+        const KroZDIB before(target);
+        ASSERT_EQ(target.StretchBlt(source, c.s, c.t), 1);
+        ExpectStretched(source, before, target, c.s, c.t);
+    }
+    KroZDIB target(4, 4, 24, 0);
+    ASSERT_EQ(target.StretchBlt(source, 0, 0, 4, 4, 0, 0, 2, 2), 1);
+    EXPECT_EQ(PixelBytes(target, 1, 1), PixelBytes(source, 2, 2));
+    EXPECT_EQ(target.StretchBlt(source, KroZRect(9, 9, 12, 12), KroZRect(0, 0, 2, 2)), 0);
+    KroZDIB t32(4, 4, 32, 0);
+    ASSERT_EQ(t32.StretchBlt(source, KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4)), 1);
+    std::vector<uint8_t> widened = PixelBytes(source, 2, 3);
+    widened.push_back(0);
+    EXPECT_EQ(PixelBytes(t32, 2, 3), widened);
+    KroZDIB t8(4, 4, 8, 0);
+    EXPECT_EQ(t8.StretchBlt(source, KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4)), 0);
+    EXPECT_EQ(target.StretchBlt(Pattern(4, 4, 8, 0), KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4)), 1);
+}
+
+TEST(KroZDIBBltTest, StretchBltRMirrorsReversedAxes)
+{
+    const KroZDIB source = Pattern(3, 2, 24, 5);
+    KroZDIB target(3, 2, 24, 0);
+    ASSERT_EQ(target.StretchBltR(source, KroZRect(0, 0, 3, 2), KroZRect(3, 0, 0, 2), 0), 1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(PixelBytes(target, x, y), PixelBytes(source, 2 - x, y));
+    EXPECT_EQ(target.StretchBltR(source, KroZRect(0, 0, 3, 2), KroZRect(3, 0, 0, 2), 1), 0);
+    ASSERT_EQ(target.StretchBltR(source, KroZRect(0, 2, 3, 0), KroZRect(0, 0, 3, 2), 0), 1);
+    EXPECT_EQ(PixelBytes(target, 1, 0), PixelBytes(source, 1, 1));
+    // Reversed in both rectangles cancels out.
+    ASSERT_EQ(target.StretchBltR(source, KroZRect(3, 0, 0, 2), KroZRect(3, 0, 0, 2), 0), 1);
+    EXPECT_EQ(PixelBytes(target, 0, 0), PixelBytes(source, 0, 0));
+}
+
+TEST(KroZDIBBltTest, RotateBltRTurnsClockwise)
+{
+    const KroZDIB source = Pattern(4, 4, 32, 6);
+    KroZDIB target(4, 4, 32, 0);
+    ASSERT_EQ(target.RotateBltR(source, KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4), 90.0, 1), 1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelBytes(target, x, y), PixelBytes(source, y, 3 - x)) << x << "," << y;
+
+    KroZDIB straight(4, 4, 32, 0);
+    KroZDIB stretched(4, 4, 32, 0);
+    ASSERT_EQ(straight.RotateBltR(source, KroZRect(0, 0, 4, 4), KroZRect(4, 0, 0, 4), 0.0, 0), 1);
+    ASSERT_EQ(stretched.StretchBltR(source, KroZRect(0, 0, 4, 4), KroZRect(4, 0, 0, 4), 0), 1);
+    EXPECT_EQ(std::memcmp(straight.GetPixelPointer(), stretched.GetPixelPointer(), straight.GetImageBytes()), 0);
+
+    // A target rectangle reaching past a 24-bit target: clipped to 3 x 3, so the 4 source
+    // columns are scaled by 4 / 3 about the centre of the rectangle as given; three bytes each.
+    KroZDIB small = Pattern(3, 3, 24, 7);
+    const KroZDIB before(small);
+    ASSERT_EQ(small.RotateBltR(source, KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4), 90.0, 0), 1);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const int sx = int(y * 4.0 / 3);
+            const int sy = int((3 - x) * 4.0 / 3);
+            std::vector<uint8_t> want = sy < 4 ? PixelBytes(source, sx, sy) : PixelBytes(before, x, y);
+            want.resize(3);
+            EXPECT_EQ(PixelBytes(small, x, y), want) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(small.RotateBltR(source, KroZRect(0, 0, 4, 4), KroZRect(4, 0, 0, 4), 90.0, 1), 0);
+    EXPECT_EQ(small.RotateBltR(source, KroZRect(5, 5, 9, 9), KroZRect(0, 0, 4, 4), 90.0, 1), 0);
+    KroZDIB t8(4, 4, 8, 0);
+    EXPECT_EQ(t8.RotateBltR(source, KroZRect(0, 0, 4, 4), KroZRect(0, 0, 4, 4), 90.0, 1), 0);
 }
 
 // ---- BMP files checked against ImageMagick's decoding -------------------------------------
