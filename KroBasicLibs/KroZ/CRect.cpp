@@ -85,6 +85,8 @@ void CRect::NormalizeRect()
 
 void CRect::InflateRect(const tagRECT* pAmounts)
 {
+    if (!pAmounts)
+        return;
     InflateRect(int(pAmounts->left), int(pAmounts->top), int(pAmounts->right), int(pAmounts->bottom));
 }
 
@@ -95,6 +97,8 @@ void CRect::InflateRect(int l, int t, int r, int b)
 
 void CRect::DeflateRect(const tagRECT* pAmounts)
 {
+    if (!pAmounts)
+        return;
     DeflateRect(int(pAmounts->left), int(pAmounts->top), int(pAmounts->right), int(pAmounts->bottom));
 }
 

@@ -12,7 +12,8 @@ public:
     CRect() : tagRECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) : tagRECT{l, t, r, b} {}
     CRect(const tagRECT& rect) : tagRECT(rect) {}
-    CRect(const tagRECT* pRect) : tagRECT(*pRect) {}
+    // A null record gives the empty rectangle.
+    CRect(const tagRECT* pRect) : tagRECT(pRect ? *pRect : tagRECT{0, 0, 0, 0}) {}
     CRect(tagPOINT topLeft, tagPOINT bottomRight) : tagRECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
     CRect(tagPOINT topLeft, tagSIZE size)
         : tagRECT{topLeft.x, topLeft.y, int64_t(topLeft.x) + size.cx, int64_t(topLeft.y) + size.cy}
@@ -43,6 +44,7 @@ public:
 
     void InflateRect(int dx, int dy) { InflateRect(dx, dy, dx, dy); }
     void InflateRect(tagSIZE size) { InflateRect(size.cx, size.cy); }
+    // A null record moves nothing, here and in the operators that take one.
     void InflateRect(const tagRECT* pAmounts);
     void InflateRect(int l, int t, int r, int b);
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }

@@ -189,6 +189,12 @@ TEST(CRect, NullArgumentsLeaveTheObject)
     CRect some(other);
     EXPECT_FALSE(target.IntersectRect(nullptr, &some));
     EXPECT_TRUE(Is(target, 1, 2, 3, 4));
+    const tagRECT* none = nullptr;
+    target.InflateRect(none);
+    target.DeflateRect(none);
+    target += none;
+    EXPECT_TRUE(Is(target - none, 1, 2, 3, 4));
+    EXPECT_TRUE(Is(CRect(none), 0, 0, 0, 0));
 }
 
 TEST(CRect, ArithmeticOnTheLow32Bits)
