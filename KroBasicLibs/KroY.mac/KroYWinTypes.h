@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "QuickDrawTypes.h"
+
 using BOOL = signed char;
 using DWORD = unsigned long;
 using HANDLE = void*;
@@ -64,12 +66,29 @@ using BITMAPINFO = tagBITMAPINFO;
 
 class CSize;
 
-// The 32-bit point; the geometry classes complete it.
+// The 32-bit point. Its rectangle is CRect (CRect.h).
 class CPoint : public tagPOINT {
 public:
     CPoint() : tagPOINT{0, 0} {}
     CPoint(int px, int py) : tagPOINT{px, py} {}
     CPoint(tagPOINT point) : tagPOINT(point) {}
+    CPoint(tagSIZE size) : tagPOINT{size.cx, size.cy} {}
+    CPoint(Point point) : tagPOINT{point.h, point.v} {}
+    // A QuickDraw point passed as one value: x from the high word, y from the low word, each
+    // sign-extended.
+    CPoint(unsigned int packed) : tagPOINT{int16_t(uint16_t(packed >> 16)), int16_t(uint16_t(packed))} {}
+
+    bool operator==(tagPOINT other) const { return x == other.x && y == other.y; }
+    bool operator!=(tagPOINT other) const { return !(*this == other); }
+    void operator+=(tagSIZE size) { x += size.cx, y += size.cy; }
+    void operator-=(tagSIZE size) { x -= size.cx, y -= size.cy; }
+    void operator+=(tagPOINT point) { x += point.x, y += point.y; }
+    void operator-=(tagPOINT point) { x -= point.x, y -= point.y; }
+    CPoint operator+(tagPOINT point) const { return CPoint(x + point.x, y + point.y); }
+    CPoint operator+(tagSIZE size) const { return CPoint(x + size.cx, y + size.cy); }
+    CPoint operator-(tagSIZE size) const { return CPoint(x - size.cx, y - size.cy); }
+    CSize operator-(tagPOINT point) const;
+    CPoint operator-() const { return CPoint(-x, -y); }
 };
 
 class CSize : public tagSIZE {
@@ -93,3 +112,8 @@ public:
     CPoint operator+(tagPOINT point) const { return CPoint(cx + point.x, cy + point.y); }
     CPoint operator-(tagPOINT point) const { return CPoint(cx - point.x, cy - point.y); }
 };
+
+inline CSize CPoint::operator-(tagPOINT point) const
+{
+    return CSize(x - point.x, y - point.y);
+}

@@ -16,12 +16,25 @@ public:
     // A copy of the pointed-to specification; empty for a null pointer.
     explicit KroZFileSpecify(KroZFileSpecify const* pOther);
     KroZFileSpecify(KroZFileSpecify const& other);
+    // A file inside a folder: the text is the folder's text, "/" and the name, whatever the
+    // folder's text ends in; the platform part stays empty unless the folder is an existing
+    // folder.
+    KroZFileSpecify(KroZFileSpecify const& folder, unsigned char const* name);
     KroZFileSpecify& operator=(KroZFileSpecify const& other);
     virtual ~KroZFileSpecify();
 
     // The text is kept verbatim whether the path resolves or not; a null path gives empty text.
     void SetFullPathName(char const* path);
     void SetMacFileSpec(tOSXFileSpec const& spec);
+    // Replaces the name in the same folder and rebuilds the text from the platform part. A name
+    // that cannot be a file name is ignored.
+    void SetName(char const* name);
+
+    // The name, its extension from the last dot after the first byte (dot included) and the
+    // name without that extension, computed from the platform part.
+    KroZString GetName() const;
+    KroZString GetExtension() const;
+    KroZString GetNameWithoutExtension() const;
 
     KroZString m_FullPathName;
     tOSXFileSpec m_MacFileSpec;

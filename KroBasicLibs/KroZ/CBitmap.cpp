@@ -1,0 +1,71 @@
+#include "CBitmap.h"
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Bytes for |height| rows of |width| whole-byte pixels padded to 4 bytes; false on overflow.
+bool PixelBytes(int64_t width, int64_t height, unsigned bitsPerPixel, int64_t& rowBytes, size_t& total)
+{
+    const uint64_t bytesPerPixel = (uint64_t(bitsPerPixel) + 7) / 8;
+    const uint64_t row = ((uint64_t(std::llabs(width)) * bytesPerPixel) + 3) & ~uint64_t(3);
+    const uint64_t rows = uint64_t(std::llabs(height));
+    if (rows != 0 && row > std::numeric_limits<size_t>::max() / rows)
+        return false;
+    rowBytes = int64_t(row);
+    total = size_t(row * rows);
+    return true;
+}
+
+} // namespace
+
+CBitmap::CBitmap() : m_Bitmap{0, 0, 0, 0, 0, 0, nullptr}
+{
+    m_hObject = this;
+}
+
+CBitmap::~CBitmap() = default;
+
+bool CBitmap::CreateBitmap(int width, int height, unsigned int planes, unsigned int bitsPerPixel, void const*)
+{
+    m_Bitmap.bmType = 0;
+    m_Bitmap.bmWidth = width;
+    m_Bitmap.bmHeight = height;
+    m_Bitmap.bmPlanes = uint16_t(planes);
+    m_Bitmap.bmBitsPixel = uint16_t(bitsPerPixel);
+    size_t total = 0;
+    if (!PixelBytes(width, height, m_Bitmap.bmBitsPixel, m_Bitmap.bmWidthBytes, total))
+        return false;
+    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[total]);
+    if (!pixels)
+        return false;
+    m_Pixels = std::move(pixels);
+    m_Bitmap.bmBits = m_Pixels.get();
+    return true;
+}
+
+bool CBitmap::CreateBitmapIndirect(tagBITMAP* pBitmap)
+{
+    if (!pBitmap)
+        return false;
+    return CreateBitmap(int(int32_t(pBitmap->bmWidth)), int(int32_t(pBitmap->bmHeight)), pBitmap->bmPlanes,
+                        pBitmap->bmBitsPixel, nullptr);
+}
+
+bool CBitmap::GetInfo(tagBITMAP** ppBitmap)
+{
+    if (ppBitmap)
+        *ppBitmap = &m_Bitmap;
+    return true;
+}
+
+CBitmap* CBitmap::FromHandle(CBitmap* pHandle)
+{
+    if (!pHandle)
+        return nullptr;
+    CBitmap* pBitmap = new CBitmap;
+    pBitmap->CreateBitmapIndirect(&pHandle->m_Bitmap);
+    return pBitmap;
+}

@@ -1,0 +1,11 @@
+#include "CFont.h"
+
+bool CFont::CreateFontIndirect(tagLogfont const*)
+{
+    return true;
+}
+
+int CFont::GetLogFont(tagLogfont*)
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "CPalette.h"
+
+bool CPalette::CreatePalette(tagLOGPALETTE*)
+{
+    return false;
+}

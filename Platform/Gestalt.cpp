@@ -1,0 +1,6 @@
+#include "Gestalt.h"
+
+OSErr Gestalt(OSType, SInt32*)
+{
+    return gestaltUndefSelectorErr;
+}
