@@ -198,6 +198,10 @@ int32_t KroZSemaphoreX::Init()
     m_nZeroLoopCountDefault = bSeveral ? 50 : 0;
     KroZSemaphoreXSpin::m_bSupportSSE2 = true;
     m_bInit = true;
+    // Built now, during static initialisation, so that they outlive the engine's static objects
+    // (the roots are locks themselves, hence after m_bInit).
+    Pool();
+    RootList(_LIST_KIND_1);
     return 0;
 }
 

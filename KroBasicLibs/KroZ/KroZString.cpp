@@ -8,6 +8,7 @@
 
 #include "KroZTextScan.h"
 #include "KroZUnicode.h"
+#include "LString.h"
 
 using CP = KroZStringTypeDefine;
 
@@ -304,6 +305,12 @@ void KroZString::CopyFromPStr(unsigned char const* pstr)
 {
     StringLock lock(&m_sem, __LINE__, __FILE__);
     AssignBytes(reinterpret_cast<char const*>(pstr + 1), pstr[0]);
+}
+
+LStr255 KroZString::AsPStr() const
+{
+    StringLock lock(&m_sem, __LINE__, __FILE__);
+    return LStr255(m_buff);
 }
 
 void KroZString::Format(char const* fmt, ...)

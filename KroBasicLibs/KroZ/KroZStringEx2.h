@@ -2,7 +2,8 @@
 // The shared string builder. Its text lives in a reference-counted element that builders share:
 // copying a builder shares the element, and every change writes a copy when the element is
 // shared (copy on write). A text pointer handed out by the builder is never written afterwards
-// and stays readable until two later hand-outs of a changed text, or until the builder dies.
+// and stays readable until two later hand-outs of a changed text (by any thread), or until the
+// builder dies.
 //
 // Lock order: a format lock, then a holder's lock, then the element's lock.
 

@@ -1,6 +1,7 @@
 #include "KroZUnicode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -57,6 +58,42 @@ unsigned short GroupUnit(unsigned char const* p)
 {
     return static_cast<unsigned short>((p[0] & 0x0F) << 12 | (p[1] & 0x0F) << 8 | (p[2] & 0x0F) << 4 |
                                        (p[3] & 0x0F));
+}
+
+// Converts bytes of a code page to UTF-16 and back; the number of units, or -1 when either
+// direction fails.
+int32_t RoundTrip(std::string const& bytes, int codePage, std::string& back)
+{
+    KroZStringUni16 uni;
+    if (KroZUnicode::MBCS2Unicode(&uni, bytes.c_str(), codePage) != 0)
+        return -1;
+    KroZString text;
+    if (KroZUnicode::Unicode2MBCS_T(&text, uni.GetString(), 1, codePage) != 0)
+        return -1;
+    back = static_cast<char const*>(text);
+    return uni.GetLength();
+}
+
+bool IsOneByteCharacter(int b, int codePage, bool const (&oneByte)[256], bool& pairFailed)
+{
+    std::string back;
+    const std::string lead(1, static_cast<char>(b));
+    for (int c = 0x20; c < 256; ++c) {
+        if (!oneByte[c])
+            continue;
+        if (RoundTrip(lead + static_cast<char>(c), codePage, back) != 2 || back.empty() || back[0] != lead[0]) {
+            pairFailed = true;
+            return false;
+        }
+    }
+    return RoundTrip(lead, codePage, back) == 1 && back == lead;
+}
+
+std::string Hex(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x", value);
+    return text;
 }
 
 } // namespace
@@ -301,4 +338,86 @@ KroZString KroZUnicode::StringRef2MBCS(__CFString const* string, int codePage)
     if (CFStringGetCString(string, text, size, TextEncodingForCodePage(codePage)))
         result = text;
     return result;
+}
+
+int16_t KroZUnicode::MakeUpCharterCodeTable(KroZString* report, int codePage, KroZString* list,
+                                            unsigned char* hasTwoByte)
+{
+    if (report == nullptr)
+        return kFailed;
+    std::string back;
+    if (RoundTrip("ABC", codePage, back) != 3 || back != "ABC")
+        return kFailed;
+
+    std::string text = "KroZUnicode::MakeUpCharterCodeTable() : Generate charcter code table.\r\n";
+    text += "CodePage=" + std::to_string(codePage) + "\r\n";
+    bool oneByte[256] = {};
+    bool twoByte = false;
+    for (int b = 0x20; b < 256; ++b)
+        oneByte[b] = IsOneByteCharacter(b, codePage, oneByte, twoByte);
+
+    auto isRunStart = [&oneByte](int b) { return oneByte[b] && (b == 0x20 || !oneByte[b - 1]); };
+    int oneByteCount = 0;
+    std::string runs;
+    for (int b = 0x20; b < 256; ++b) {
+        if (!oneByte[b])
+            continue;
+        ++oneByteCount;
+        if (isRunStart(b))
+            runs += (runs.empty() ? "" : ", ") + Hex(b) + "H - ";
+        if (b == 255 || !oneByte[b + 1])
+            runs += Hex(b) + "H";
+    }
+    text += "1 byte character " + runs + " Count=" + std::to_string(oneByteCount) + "\r\n";
+    std::string ruler;
+    std::string characters;
+    for (int b = 0x20; b < 256; ++b) {
+        if (!oneByte[b])
+            continue;
+        ruler += (b == 0x20 || b == 0xFF || b % 16 == 0 || isRunStart(b)) ? Hex(b) : "  ";
+        characters += static_cast<char>(b);
+        characters += ' ';
+    }
+    text += ruler + "\r\n" + characters + "\r\n";
+
+    std::string collected;
+    if (twoByte) {
+        text += "2 byte character\r\n__:";
+        for (int second = 1; second < 256; ++second)
+            text += (second == 1 || second == 0xFF || second % 16 == 0) ? Hex(second) : "  ";
+        text += "\r\n";
+        int twoByteCount = 0;
+        for (int lead = 0x20; lead < 256; ++lead) {
+            if (oneByte[lead])
+                continue;
+            text += Hex(lead) + ":";
+            for (int second = 1; second < 256; ++second) {
+                const std::string pair = {static_cast<char>(lead), static_cast<char>(second)};
+                if (RoundTrip(pair, codePage, back) == 1 && back == pair) {
+                    text += pair;
+                    ++twoByteCount;
+                    if (second == 0x5C)
+                        collected += pair;
+                } else {
+                    text += "##";
+                }
+            }
+            text += "\r\n";
+        }
+        text += "Total 2 byte character Count=" + std::to_string(twoByteCount);
+    } else {
+        for (int b = 0x82; b <= 0x9F; ++b) {
+            if (oneByte[b])
+                collected += static_cast<char>(b);
+        }
+        text += "2 byte character is not exist.";
+    }
+    text += "\r\n";
+
+    *report = text.c_str();
+    if (list != nullptr)
+        *list = collected.c_str();
+    if (hasTwoByte != nullptr)
+        *hasTwoByte = twoByte ? 1 : 0;
+    return 0;
 }

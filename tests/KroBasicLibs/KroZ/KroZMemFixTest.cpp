@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,4 +217,30 @@ TEST(KroZMemFix, CanExpandRealMem)
     ASSERT_EQ(fix.Init(1024, 4, &known, 0), KROZ_OK);
     EXPECT_EQ(fix.CanExpandRealMem(10), 1);
     EXPECT_EQ(fix.CanExpandRealMem(11), 0);
+}
+
+TEST(KroZMemFix, ThreadsNeverShareABlock)
+{
+    KroZMemFix fix;
+    ASSERT_EQ(fix.Init(8, 64, nullptr, 0), KROZ_OK);
+    std::atomic<bool> clash{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&fix, &clash, t] {
+            for (int i = 0; i < 2000; ++i) {
+                auto* block = static_cast<int64_t*>(fix.Alloc());
+                if (block == nullptr)
+                    continue;
+                *block = t;
+                std::this_thread::yield();
+                if (*block != t)
+                    clash = true;
+                fix.Free(block);
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_FALSE(clash);
+    EXPECT_EQ(fix.GetUsedNum(), 0);
 }

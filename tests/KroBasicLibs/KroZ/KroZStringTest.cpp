@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "LString.h"
 #include "StringsTextFixtures.h"
 
 namespace {
@@ -249,6 +250,8 @@ TEST_F(KroZStringTest, BufferAccess)
     const unsigned char pstr[] = {3, 'x', 'y', 'z', 'w'};
     t.CopyFromPStr(pstr);
     EXPECT_STREQ(t, "xyz");
+    const LStr255 asPascal = KroZString(std::string(300, 'p').c_str()).AsPStr();
+    EXPECT_EQ(asPascal.Length(), 255);
 }
 
 // Shift-JIS bytes: 0x83 0x41 is katakana A, 0x95 0x5C is the kanji for "display" whose second

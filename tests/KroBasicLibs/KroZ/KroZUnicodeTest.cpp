@@ -212,3 +212,30 @@ TEST_F(KroZUnicodeTest, CoreFoundationBridges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KroZUnicodeTest, CharacterCodeTableReport)
+{
+    KroZString report;
+    KroZString list;
+    unsigned char hasTwoByte = 9;
+    ASSERT_EQ(KroZUnicode::MakeUpCharterCodeTable(&report, CP::CODEPAGE_SHIFT_JIS, &list, &hasTwoByte), 0);
+    const std::string text(report);
+    EXPECT_EQ(text.rfind("KroZUnicode::MakeUpCharterCodeTable() : Generate charcter code table.\r\nCodePage=932\r\n", 0), 0u);
+    EXPECT_NE(text.find("1 byte character 20H - 7fH, a1H - dfH Count=159"), std::string::npos);
+    EXPECT_EQ(hasTwoByte, 1);
+    EXPECT_NE(text.find("\r\n95:"), std::string::npos);
+    EXPECT_NE(std::string(list).find("\x95\x5C"), std::string::npos) << "a kanji whose second byte is 0x5C";
+    EXPECT_NE(text.find("Total 2 byte character Count="), std::string::npos);
+
+    ASSERT_EQ(KroZUnicode::MakeUpCharterCodeTable(&report, CP::CODEPAGE_MAC_ROMAN, &list, &hasTwoByte), 0);
+    EXPECT_EQ(hasTwoByte, 0);
+    EXPECT_NE(std::string(report).find("1 byte character 20H - ffH Count=224"), std::string::npos);
+    EXPECT_NE(std::string(report).find("2 byte character is not exist."), std::string::npos);
+    EXPECT_EQ(list.GetLength(), 0x9F - 0x82 + 1);
+
+    EXPECT_EQ(KroZUnicode::MakeUpCharterCodeTable(nullptr, CP::CODEPAGE_MAC_ROMAN, nullptr, nullptr), -1);
+}
+
+} // namespace
