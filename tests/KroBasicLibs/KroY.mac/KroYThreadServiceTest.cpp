@@ -472,7 +472,8 @@ TEST_F(KroYThreadServiceTest, ManyProducersQueueJobsThatEachRunOnce)
         producer.join();
     for (const std::atomic<int>& n : runs)
         ASSERT_EQ(n.load(), 1);
-    EXPECT_EQ(m_Pool.GetRunningJobCount(), 0);
+    // A worker counts its job as running until just after the job has released its waiters.
+    EXPECT_TRUE(Eventually([this] { return m_Pool.GetRunningJobCount() == 0; }));
 }
 
 class ProcessPoolTest : public ::testing::Test {
