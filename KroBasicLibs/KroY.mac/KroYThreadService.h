@@ -126,7 +126,6 @@ private:
     KroZListPtrMT<Job> m_FreeList;          // spare entries; its own lock
     KroZSemaphoreX m_WakeLock;
     mutable KroZSemaphoreX m_QueueLock;
-    int m_nProcessorCount;
     int m_nRunningTotal;                    // guarded by m_QueueLock
     std::atomic<bool> m_bStop;              // decided under m_QueueLock, read by workers freely
     int m_nRunningCount[kJobClassCount];    // guarded by m_QueueLock
