@@ -12,6 +12,8 @@ KroYOneShotThread::KroYOneShotThread()
       m_bKillRequest(0),
       m_bInLoop(false)
 {
+    m_TriggerLock.SetNoSpinWhenLockFast();
+    m_DoneLock.SetNoSpinWhenLockFast();
 }
 
 KroYOneShotThread::~KroYOneShotThread()

@@ -151,6 +151,20 @@ public:
     int32_t GetPryWaitCount();
     int32_t GetWaitCount();
 
+    // An owner may replace the counts copied from the defaults, before the lock is shared.
+    void SetLoopCounts(int32_t nSpinLoopCount, int32_t nZeroLoopCount)
+    {
+        m_nSpinLoopCount = nSpinLoopCount;
+        m_nZeroLoopCount = nZeroLoopCount;
+    }
+    // Hand-off locks: where spinning is enabled at all, a waiter on them sleeps at once, since
+    // their holder releases only after work of unknown length.
+    void SetNoSpinWhenLockFast()
+    {
+        if (m_bLockFastEnable)
+            SetLoopCounts(0, 0);
+    }
+
     static bool m_bInit;
     static MPTaskID m_MainTID;
     static int32_t m_nSpinLoopCountDefault;

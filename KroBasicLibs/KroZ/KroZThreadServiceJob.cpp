@@ -9,6 +9,8 @@ const char kSourcePath[] = "KroBasicLibs/KroZ/KroZThreadServiceJob";
 KroZThreadServiceJob::KroZThreadServiceJob()
     : m_pFunc(nullptr), m_pPointer(nullptr), m_nValue(0), m_nResult(0), m_bListed(false), m_bQueued(false)
 {
+    m_DoneLock.SetNoSpinWhenLockFast();
+    m_JobRunLock.SetNoSpinWhenLockFast();
 }
 
 KroZThreadServiceJob::~KroZThreadServiceJob()
