@@ -238,6 +238,9 @@ int16_t KroZHuffman::OutputBits(unsigned int code, int bitCount)
     if (bitCount <= 0) {
         return KROZ_OK;
     }
+    if (bitCount > 32) {
+        return KROZ_ERR_INVALID_ARG;
+    }
     int16_t status = KROZ_OK;
     if (bitCount > kCodePieceBits) {
         status = OutputBits(code >> kCodePieceBits, bitCount - kCodePieceBits);
