@@ -346,6 +346,20 @@ TEST(KroZHuffman, SessionsFoundByTypeAndSubType)
         EXPECT_EQ(c.marker, source.GetMarker());
     }
 
+    // The engine's container reader walks the same file.
+    KroZStorageMemBrowse container(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    KroZFileFormat_Storage format(container);
+    uint32_t type = 0;
+    uint32_t subType = 0;
+    uint32_t dataLength = 0;
+    ASSERT_EQ(KROZ_OK, format.ReadSessionHeader(&type, &subType, &dataLength));
+    EXPECT_EQ(303u, type);
+    EXPECT_EQ(3u, subType);
+    EXPECT_EQ(4u, dataLength);
+    ASSERT_EQ(KROZ_OK, format.ReadSessionHeader(&type, &subType, &dataLength));
+    EXPECT_EQ(300u, type);
+    EXPECT_EQ(5u, subType);
+
     // Without the file header the caller names the byte order.
     KroZStorageMemBrowse source(bytes.data(), static_cast<uint32_t>(bytes.size()));
     source.SetMarker(76, KroZStorage::EStorageFrom_Begin);

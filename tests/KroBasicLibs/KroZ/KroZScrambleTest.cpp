@@ -328,7 +328,7 @@ TEST(KroZScramble, MetadataGoesThroughTheRegisteredContainer)
 TEST(KroZScramble, FilesAndTheSourceNeverItsOwnDestination)
 {
     KroZScramble scramble = WithPassword("files");
-    Bytes body = RandomBytes(70000, 8);
+    Bytes body = RandomBytes(KroZScramble::kChunkBytes + 70000, 8);
     std::string const plainPath = CodecsTempPath("codecs-scramble-plain");
     std::string const scrambledPath = CodecsTempPath("codecs-scramble-out");
     std::string const backPath = CodecsTempPath("codecs-scramble-back");
