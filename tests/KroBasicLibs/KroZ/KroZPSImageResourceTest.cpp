@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,32 @@ TEST(KroZPSImageResource, ReadBoundsTheSectionByTheStorage)
     EXPECT_EQ(-1, list.Read(&storage, static_cast<int32_t>(section.size()) + 1));
     EXPECT_EQ(0, list.Read(&storage, static_cast<int32_t>(section.size())));
     EXPECT_EQ(1, list.GetSize());
+}
+
+TEST(KroZPSImageResource, RandomCorruptionNeverCrashes)
+{
+    KroZPSImageResource list;
+    list.Add(Block(1028, "", Bytes(40, 0x1C)).Dup());
+    list.Add(Block(1005, "res", Bytes(16, 1)).Dup());
+    list.Add(Block(1036, std::string(40, 'n'), Bytes(301, 2)).Dup());
+    Bytes const section = Written(list);
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        Bytes broken = section;
+        for (int flips = 1 + trial % 6; flips > 0; --flips) {
+            broken[random() % broken.size()] = static_cast<uint8_t>(random());
+        }
+        broken.resize(broken.size() - random() % 40);
+        KroZPSImageResource parsed;
+        int32_t const status = parsed.ReadFromMemory(broken.data(), static_cast<int32_t>(broken.size()));
+        ASSERT_TRUE(status == 0 || status == -1);
+        EXPECT_LE(parsed.TotalLength(), static_cast<int32_t>(broken.size()) + parsed.GetSize());
+        std::unique_ptr<KroZIptcRecord> record(parsed.GetIptcRecord());
+        if (parsed.GetSize() > 0) {
+            KroZBuffer<uint8_t> again;
+            EXPECT_EQ(KROZ_OK, parsed.WriteToMemory(&again));
+        }
+    }
 }
 
 TEST(KroZPSImageResource, RealFilesAgreeWithExiftool)
