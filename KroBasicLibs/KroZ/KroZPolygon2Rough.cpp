@@ -194,7 +194,8 @@ int16_t KroZPolygon2Rough::SetIncludeRough(KroZPolygon2* pTarget, const KroZPoly
     double crossings[128];
     for (int i = 1; i <= h - 1; ++i) {
         const double line = low + i * (high - low) / h;
-        const int count = axes.byY ? src.CalcCrossPoint(line, crossings, 128) : src.CalcCrossPointV(line, crossings, 128);
+        const int count =
+            axes.byY ? src.CalcCrossPoint(line, crossings, 128) : src.CalcCrossPointV(line, crossings, 128);
         if (count >= 2) {
             pTarget->InsTop(axes.Point(line, crossings[count - 1]));
             pTarget->InsBottom(axes.Point(line, crossings[0]));
