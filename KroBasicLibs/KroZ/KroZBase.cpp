@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "KroZSemaphoreX.h"
+#include "KroZSSE2.h"
 #include "KroZSpeed.h"
 #include "KroZThreadBase.h"
 #include "ScopedCLocale.h"
@@ -18,8 +19,11 @@ namespace {
 const char* const kSourcePath = "KroBasicLibs/KroZ/KroZBase";
 
 struct TableBuilderSlots {
+    // The core library's own tables are filled here rather than by self-registering statics,
+    // which a static library drops when nothing else references their object file.
     TableBuilderSlots()
     {
+        slots[KroZBase::TABLE_SSE2].store([] { return static_cast<int>(KroZSSE2::Init()); });
         slots[KroZBase::TABLE_SPEED].store([] {
             KroZSpeed::Init();
             return 0;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "KroZBase.h"
-
 __m128i KroZSSE2::m_zero;
 __m128i KroZSSE2::m_x32u0x00000001;
 __m128i KroZSSE2::m_x32u0x00000002;
@@ -46,11 +44,6 @@ const Constant kConstants[] = {
     {&KroZSSE2::m_00000000_0000FFFF_0000FFFF_0000FFFF, {0xFFFF, 0xFFFF, 0xFFFF, 0}},
     {&KroZSSE2::m_0000FFFF_0000FFFF_0000FFFF_0000FFFF, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}},
 };
-
-// The start-up fills the vectors; registering here keeps the core library free of SSE2 details.
-const bool kRegistered = KroZBase::RegisterTableBuilder(KroZBase::TABLE_SSE2, [] {
-    return static_cast<int>(KroZSSE2::Init());
-}) == 0;
 
 }  // namespace
 
