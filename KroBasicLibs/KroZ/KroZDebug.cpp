@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "Debugger.h"
-#include "KroZBuffer.h"
 #include "KroZList.h"
 #include "KroZListSorted.h"
 #include "KroZSemaphoreX.h"
@@ -41,7 +42,9 @@ const char* const kDestroyedSurely =
     "メモリ破壊を検出しました(デストラクト後に参照された可能性が大きいと思われます)";
 const char* const kDestroyedMaybe = "メモリ破壊を検出しました(デストラクト後の参照かもしれません)";
 
-// One distinct failed assertion.
+// One distinct failed assertion. The logs keep their texts in plain strings: an assertion or a
+// trace may come from code that holds any engine lock (a container's, a statistics counter's),
+// so recording it must not go through the counted containers and their locks again.
 class KroZDebugAssertLogElem : public KroZListElement {
 public:
     KroZDebugAssertLogElem(const char* sourcePath, int line, uint64_t key, const char* message, int number)
@@ -55,10 +58,10 @@ public:
 
     uint64_t GetSortKey() const { return m_nKey; }
 
-    KroZStringEx2 m_SourcePath;
+    std::string m_SourcePath;
     int32_t m_nLine;
     uint64_t m_nKey;
-    KroZStringEx2 m_Message;
+    std::string m_Message;
     int32_t m_nCount = 1;
     int32_t m_nNumber;   // ordinal of the first failure among all failures
     uint8_t m_bAsk = 1;  // cleared once the assert handler answered ASSERT_RET_IGNORE
@@ -83,9 +86,9 @@ struct DebugState {
     int32_t sameCount = 0;
     std::atomic<uint8_t> bShrink{1};
 
-    // Trace ring, guarded by traceRingLock (taken recursively).
+    // Trace ring, guarded by traceRingLock (taken recursively); empty until the first TraceR.
     KroZBlockSemaphoreX traceRingLock;
-    KroZBuffer<KroZStringEx2> ring;
+    std::vector<std::string> ring;
     int32_t next = 0;
 
     std::atomic<KroZDebug::TraceFunc> traceFunc{nullptr};
@@ -210,10 +213,15 @@ void KroZDebug::Assert(int condition, const char* sourcePath, int line, const ch
     } else {
         // Building the entry may itself assert (re-entering this lock), so the position is
         // looked up again when it is inserted.
-        pEntry = new (std::nothrow)
-            KroZDebugAssertLogElem(sourcePath, line, key, message, st.assertTotal.load());
-        if (pEntry != nullptr)
-            st.assertList.Ins(pEntry);
+        try {
+            auto entry = std::make_unique<KroZDebugAssertLogElem>(sourcePath, line, key, message,
+                                                                  st.assertTotal.load());
+            st.assertList.Ins(entry.get());
+            pEntry = entry.release();
+        } catch (const std::bad_alloc&) {
+            // Out of memory the failure is still counted in the total.
+            pEntry = nullptr;
+        }
     }
     st.assertTotal.fetch_add(1);
     if (bQuiet != 0)
@@ -278,9 +286,8 @@ int KroZDebug::GetAssertLog(KroZStringEx2* out, const char* lineEnd)
     out->Format("Source Pathname(LineNo) : [AssertCount] Assert Message%s", lineEnd);
     for (int i = 0; i < n; ++i) {
         const KroZDebugAssertLogElem* pEntry = st.assertList.Get(i);
-        out->AppendFormat("%s(%d) : Cnt=%d No=%d %s%s", static_cast<const char*>(pEntry->m_SourcePath),
-                          pEntry->m_nLine, pEntry->m_nCount, pEntry->m_nNumber,
-                          static_cast<const char*>(pEntry->m_Message), lineEnd);
+        out->AppendFormat("%s(%d) : Cnt=%d No=%d %s%s", pEntry->m_SourcePath.c_str(), pEntry->m_nLine,
+                          pEntry->m_nCount, pEntry->m_nNumber, pEntry->m_Message.c_str(), lineEnd);
     }
     return n;
 }
@@ -336,12 +343,16 @@ void KroZDebug::TraceR(const char* format, ...)
 
     DebugState& st = State();
     KroZStBlock<KroZBlockSemaphoreX> guard(&st.traceRingLock, __LINE__, kSourcePath);
-    if (st.ring.GetBuffer() == nullptr && st.ring.NewFunc(TRACE_RING_SIZE, 1) == nullptr)
-        return;
-    if (st.next >= st.ring.m_BufferSize)
-        st.next = 0;
-    st.ring.GetBuffer()[st.next] = buffer;
-    ++st.next;
+    try {
+        if (st.ring.empty())
+            st.ring.resize(TRACE_RING_SIZE);
+        if (st.next >= static_cast<int32_t>(st.ring.size()))
+            st.next = 0;
+        st.ring[static_cast<size_t>(st.next)] = buffer;
+        ++st.next;
+    } catch (const std::bad_alloc&) {
+        // Nothing is recorded; the next call tries again.
+    }
 }
 
 int KroZDebug::GetTraceLog(KroZStringEx2* out)
@@ -351,24 +362,25 @@ int KroZDebug::GetTraceLog(KroZStringEx2* out)
     DebugState& st = State();
     KroZStBlock<KroZBlockSemaphoreX> guard(&st.traceRingLock, __LINE__, kSourcePath);
     *out = "";
-    KroZStringEx2 work;
-    work.SetBufferExpandStepBytes(262144);
+    std::string work;
     int count = 0;
-    const KroZStringEx2* ring = st.ring.GetBuffer();
-    const int size = ring != nullptr ? st.ring.m_BufferSize : 0;
-    for (int i = 0, slot = st.next; i < size; ++i, slot = slot + 1 < size ? slot + 1 : 0) {
-        const char* text = ring[slot];
-        if (text[0] == '\0')
-            continue;
-        work += text;
-        ++count;
+    const size_t size = st.ring.size();
+    try {
+        for (size_t i = 0, slot = static_cast<size_t>(st.next); i < size; ++i, slot = slot + 1 < size ? slot + 1 : 0) {
+            if (st.ring[slot].empty())
+                continue;
+            work += st.ring[slot];
+            ++count;
+        }
+    } catch (const std::bad_alloc&) {
+        // What fitted is returned.
     }
 
-    const char* workText = work;
-    const size_t workLength = std::strlen(workText);
+    const char* workText = work.c_str();
+    const size_t workLength = work.size();
     size_t lineFeeds = 0;
-    for (const char* p = workText; *p != '\0'; ++p)
-        lineFeeds += *p == '\n' ? 1 : 0;
+    for (const char c : work)
+        lineFeeds += c == '\n' ? 1 : 0;
     const size_t wanted = workLength + lineFeeds;
     char* dst = wanted < static_cast<size_t>(INT32_MAX) ? out->GetBuffer(static_cast<int>(wanted)) : nullptr;
     if (dst == nullptr) {

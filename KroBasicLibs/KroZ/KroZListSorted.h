@@ -43,12 +43,15 @@ public:
         return pElem;
     }
 
-    // Links a detached element at the index (0 .. count); the caller keeps the order.
+    // Links a detached element at the index, kept within 0 .. count; the caller keeps the order.
     void InsAt(E* pElem, int nIndex)
     {
         const int n = L::GetNum();
-        // The list links only at its ends: lift the shorter side off, link, put it back.
+        nIndex = nIndex < 0 ? 0 : (nIndex > n ? n : nIndex);
+        // The list links only at its ends: lift the shorter side off, link, put it back. The room
+        // for the lifted elements is had before the list changes, so a failure leaves it intact.
         std::vector<KroZListElement*> lifted;
+        lifted.reserve(static_cast<size_t>(nIndex <= n / 2 ? nIndex : n - nIndex));
         if (nIndex <= n / 2) {
             for (int i = 0; i < nIndex; ++i)
                 lifted.push_back(L::DelTop());
