@@ -1,0 +1,12 @@
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+
+TEST(Resources, EveryResourceIsMissing)
+{
+    EXPECT_EQ(FourCharCodeOf("vers"), 0x76657273u);
+    EXPECT_EQ(GetResource(FourCharCodeOf("vers"), 1), nullptr);
+    EXPECT_EQ(ResError(), resNotFound);
+    EXPECT_EQ(Count1Resources(FourCharCodeOf("ICN#")), 0);
+    EXPECT_EQ(ResError(), noErr);
+}
