@@ -334,10 +334,10 @@ void KroZSpline::spline2(double t, double* x, double* y, const double* tt, const
 {
     double vx = 0.0;
     double vy = 0.0;
-    if (m_nKind == kKindOpen) {
+    if (Kind() == kKindOpen) {
         vx = spline(t, tt, px, zx, dx);
         vy = spline(t, tt, py, zy, dy);
-    } else if (m_nKind == kKindClosed) {
+    } else if (Kind() == kKindClosed) {
         vx = spline3(t, tt, px, zx, dx);
         vy = spline3(t, tt, py, zy, dy);
     }
@@ -395,7 +395,7 @@ KroZVector2 KroZSpline::PointAt(double t) const
 bool KroZSpline::SplineFor(double x, double* y, double* dxdt, double* dydt, KroZVector2* lower,
                            KroZVector2* upper) const
 {
-    if (m_nKind != kKindOpen || m_nPointNum < 3)
+    if (Kind() != kKindOpen)
         return false;
     const int n = m_nPointNum;
     const bool bBrackets = lower != nullptr && upper != nullptr;
@@ -470,7 +470,7 @@ bool KroZSpline::WalkPoint(double t, double* x, double* y, double* dx, double* d
 
 bool KroZSpline::GetFirstPoint(double* x, double* y, double* dx, double* dy) const
 {
-    if (m_nKind == kKindNone)
+    if (Kind() == kKindNone)
         return false;
     m_nCurStep = 0;
     return WalkPoint(0.0, x, y, dx, dy);
@@ -483,7 +483,7 @@ bool KroZSpline::GetFirstPoint(KroZVector2& point, double* dx, double* dy) const
 
 bool KroZSpline::GetNextPoint(double* x, double* y, double* dx, double* dy) const
 {
-    if (m_nKind == kKindNone || m_dCur >= 1.0)
+    if (Kind() == kKindNone || m_dCur >= 1.0)
         return false;
     // The parameter comes from the step index, not from summed steps: rounding can then neither
     // add a point just below 1 nor drop the last one.
@@ -515,7 +515,7 @@ KroZRectW KroZSpline::GetValidRectW() const
         r.top = std::min(r.top, p.y);
         r.bottom = std::max(r.bottom, p.y);
     };
-    if (m_nKind == kKindNone || m_nPointNum < 3)
+    if (Kind() == kKindNone)
         return r;
     const int n = m_nPointNum;
     for (int i = 0; i < n; ++i)

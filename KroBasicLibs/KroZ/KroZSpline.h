@@ -121,6 +121,8 @@ private:
                       double* derivative) const;
     bool WalkPoint(double t, double* x, double* y, double* dx, double* dy) const;
     KroZVector2 PointAt(double t) const;
+    // The kind, or none while there are no tables (after Delete).
+    int Kind() const { return m_nPointNum >= 3 ? m_nKind : kKindNone; }
 
     KroZBuffer<double> m_Tables;        // the nine arrays, n + 1 doubles each
     KroZBuffer<int32_t> m_KnotIndex;    // distinct knots while a table is solved
