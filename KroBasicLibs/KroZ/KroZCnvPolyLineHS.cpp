@@ -119,6 +119,30 @@ int KroZCnvPolyLineHSI::Convert(int x) const
     return static_cast<int32_t>(static_cast<uint32_t>(rec[i].y) + static_cast<uint32_t>(product >> 16));
 }
 
+namespace {
+// The slot holding a table for y, searched from the one used last; -1 when none does. The caller
+// holds the tables' lock.
+int FindSlot(const PowTables& t, double y)
+{
+    for (int k = 0; k < kPowSlots; ++k) {
+        const int s = (t.s_indexLRU + k) % kPowSlots;
+        if (t.s_PowTbl[s].m_nPointNum >= 2 && std::fabs(t.s_Gamma[s] - y) <= std::fabs(y) * KroZMath::m_allowance)
+            return s;
+    }
+    return -1;
+}
+}
+
+bool KroZMathPowHS::HasPowTable(const double& y)
+{
+    PowTables& t = Tables();
+    if (!t.s_sem.LockNoWait(__LINE__, kSourcePath))
+        return false;
+    const bool bFound = FindSlot(t, y) >= 0;
+    t.s_sem.Unlock();
+    return bFound;
+}
+
 double KroZMathPowHS::PowHS(const double& x, const double& y)
 {
     if (std::fabs(y - 1.0) <= KroZMath::m_allowance)
@@ -128,12 +152,7 @@ double KroZMathPowHS::PowHS(const double& x, const double& y)
     PowTables& t = Tables();
     if (!t.s_sem.LockNoWait(__LINE__, kSourcePath))
         return std::pow(x, y);
-    int slot = -1;
-    for (int k = 0; k < kPowSlots && slot < 0; ++k) {
-        const int s = (t.s_indexLRU + k) % kPowSlots;
-        if (t.s_PowTbl[s].m_nPointNum >= 2 && std::fabs(t.s_Gamma[s] - y) <= std::fabs(y) * KroZMath::m_allowance)
-            slot = s;
-    }
+    int slot = FindSlot(t, y);
     if (slot < 0) {
         // The slot searched last: a run of new exponents fills the slots downwards, and the
         // ninth replaces the oldest.

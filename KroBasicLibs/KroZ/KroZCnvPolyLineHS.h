@@ -72,4 +72,6 @@ public:
     // tables of the eight exponents used last being kept; x outside [0, 1], or a call meeting the
     // tables in use by another thread, gets the exact power instead. No caller ever waits.
     static double PowHS(const double& x, const double& y);
+    // Whether a table for exponent y is kept; false also while another thread uses the tables.
+    static bool HasPowTable(const double& y);
 };
