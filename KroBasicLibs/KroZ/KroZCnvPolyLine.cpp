@@ -343,3 +343,9 @@ void KroZCnvPolyLine::DropEntry(const KroZCacheManKey& key, KroZObjContainerModi
     if (bStillCached)
         m_CacheMan.Del(key, 0);
 }
+
+void KroZCnvPolyLine::TrimCache(const KroZCacheManKey& key)
+{
+    if (!key.IsEmpty() && m_CacheMax.load(std::memory_order_relaxed) > 0)
+        m_CacheMan.DelAutomatic(1);
+}

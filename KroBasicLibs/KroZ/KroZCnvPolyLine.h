@@ -182,6 +182,9 @@ private:
     template <class Compute>
     static KROZSTATUS CachedConstruct(KroZCnvPolyLine* target, const KroZCacheManKey& key, Compute compute);
     static void DropEntry(const KroZCacheManKey& key, KroZObjContainerModify<KroZCnvPolyLine>& modify);
+    // Trimming never waits for entries being computed, so entries beyond the limit are dropped
+    // again once a construction has let go of its own.
+    static void TrimCache(const KroZCacheManKey& key);
 
     void FreeOwned();
     void AdjustEndGroups();
@@ -194,21 +197,26 @@ private:
 template <class Compute>
 KROZSTATUS KroZCnvPolyLine::CachedConstruct(KroZCnvPolyLine* target, const KroZCacheManKey& key, Compute compute)
 {
-    // Declared in this order so that the handle is released before the holder.
-    KroZObjContainer<KroZCnvPolyLine> holder;
-    KroZObjContainerModify<KroZCnvPolyLine> modify;
-    if (CacheSetGet(key, &holder, &modify)) {
-        *target = *modify.Get();
-        return KROZ_OK;
+    KROZSTATUS status = KROZ_OK;
+    {
+        // Declared in this order so that the handle is released before the holder.
+        KroZObjContainer<KroZCnvPolyLine> holder;
+        KroZObjContainerModify<KroZCnvPolyLine> modify;
+        if (CacheSetGet(key, &holder, &modify)) {
+            *target = *modify.Get();
+        } else {
+            const Computed result = compute();
+            status = result.status;
+            if (result.bSetKey)
+                target->m_MakeKey = key;
+            if (!modify.IsEmpty()) {
+                if (result.bStore)
+                    *modify.Get() = *target;
+                else
+                    DropEntry(key, modify);
+            }
+        }
     }
-    const Computed result = compute();
-    if (result.bSetKey)
-        target->m_MakeKey = key;
-    if (!modify.IsEmpty()) {
-        if (result.bStore)
-            *modify.Get() = *target;
-        else
-            DropEntry(key, modify);
-    }
-    return result.status;
+    TrimCache(key);
+    return status;
 }
