@@ -12,13 +12,14 @@
 #include "KroZStorageTools.h"
 #include "KroZString.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
 constexpr const char* kDefaultName = "KroZCnvPolyLine=";
 // Read cache of the line reader, in KiB.
 constexpr int32_t kReadCacheKiB = 10;
-// Point counts from here on are refused before anything is allocated.
+// Point counts from here on are refused before anything is allocated (text and ini forms).
 constexpr int kMaxTextPoints = 32768;
 
 KROZSTATUS WriteText(KroZStorage* storage, const KroZString& text)
@@ -90,28 +91,89 @@ KROZSTATUS KroZCnvPolyLine::ReadFromTextFile(KroZStorage* storage, const char* n
     return SetPoint(p, n, 1);
 }
 
-// The ini forms need the settings subsystem's ini files and sections, which are not part of
-// this library yet: until they are, these refuse.
-KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIOSection* /*section*/, const char* /*countKey*/,
-                                  const char* /*pointsKey*/) const
-{
-    return KROZ_ERR_FAILED;
+namespace {
+std::atomic<const KroZCnvPolyLineIniFileIO*> s_pIniFileIO{nullptr};
 }
 
-KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIO* /*ini*/, const char* /*sectionName*/, const char* /*countKey*/,
-                                  const char* /*pointsKey*/) const
+const KroZCnvPolyLineIniFileIO* KroZCnvPolyLine::SetIniFileIO(const KroZCnvPolyLineIniFileIO* io)
 {
-    return KROZ_ERR_FAILED;
+    return s_pIniFileIO.exchange(io);
 }
 
-KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIOSection* /*section*/, const char* /*countKey*/,
-                                 const char* /*pointsKey*/)
+KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIOSection* section, const char* countKey, const char* pointsKey) const
 {
-    return KROZ_ERR_FAILED;
+    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
+    if (io == nullptr)
+        return KROZ_ERR_FAILED;
+    if (section == nullptr || countKey == nullptr || pointsKey == nullptr)
+        return -1;
+    const KROZSTATUS status = io->SetINT32S(section, countKey, m_nPointNum);
+    if (status != KROZ_OK)
+        return status;
+    KroZBuffer<double> buffer;
+    double* values = buffer.NewFunc(2 * m_nPointNum, 1);
+    // Without memory the points item is left out; the count is already written.
+    if (values == nullptr)
+        return KROZ_OK;
+    for (int i = 0; i < m_nPointNum; ++i) {
+        values[2 * i] = m_pPoint[i].x;
+        values[2 * i + 1] = m_pPoint[i].y;
+    }
+    return io->SetFLT64(section, pointsKey, values, 2 * m_nPointNum);
 }
 
-KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIO* /*ini*/, const char* /*sectionName*/,
-                                 const char* /*countKey*/, const char* /*pointsKey*/)
+KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIO* ini, const char* sectionName, const char* countKey,
+                                  const char* pointsKey) const
 {
-    return KROZ_ERR_FAILED;
+    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
+    if (io == nullptr)
+        return KROZ_ERR_FAILED;
+    if (ini == nullptr || sectionName == nullptr || countKey == nullptr || pointsKey == nullptr)
+        return -1;
+    KroZIniFileIOSection* section = io->GetSection(ini, sectionName);
+    if (section == nullptr) {
+        const KROZSTATUS status = io->AppendSection(ini, sectionName);
+        if (status != KROZ_OK)
+            return status;
+        section = io->GetSection(ini, sectionName);
+        if (section == nullptr)
+            return -1;
+    }
+    return Write(section, countKey, pointsKey);
+}
+
+KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIOSection* section, const char* countKey, const char* pointsKey)
+{
+    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
+    if (io == nullptr)
+        return KROZ_ERR_FAILED;
+    if (section == nullptr || countKey == nullptr || pointsKey == nullptr)
+        return -1;
+    int32_t n = 0;
+    if (io->SearchINT32S(section, countKey, &n, 1) != 1 || n < 1 || n >= kMaxTextPoints)
+        return -1;
+    KroZBuffer<double> values;
+    KroZBuffer<_KROZVECTOR2> points;
+    // One more than needed: an item holding more than 2n numbers is refused too.
+    double* v = values.NewFunc(2 * n + 1, 1);
+    _KROZVECTOR2* p = points.NewFunc(n, 1);
+    if (v == nullptr || p == nullptr || io->SearchFLT64(section, pointsKey, v, 2 * n + 1) != 2 * n)
+        return -1;
+    for (int i = 0; i < n; ++i)
+        p[i] = {v[2 * i], v[2 * i + 1]};
+    return SetPoint(p, n, 1);
+}
+
+KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIO* ini, const char* sectionName, const char* countKey,
+                                 const char* pointsKey)
+{
+    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
+    if (io == nullptr)
+        return KROZ_ERR_FAILED;
+    if (ini == nullptr || sectionName == nullptr || countKey == nullptr || pointsKey == nullptr)
+        return -1;
+    const KroZIniFileIOSection* section = io->GetSection(ini, sectionName);
+    if (section == nullptr)
+        return -1;
+    return Read(section, countKey, pointsKey);
 }
