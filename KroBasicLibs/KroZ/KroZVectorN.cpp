@@ -2,9 +2,11 @@
 
 #include "KroZMath.h"
 #include "KroZNumberText.h"
+#include "KroZStatus.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,28 @@
 namespace {
 
 constexpr double kPivotFloor = 1e-100;
+// Runs an operation that allocates; running out of memory becomes a status, since exceptions do
+// not leave the engine's functions.
+template <class Operation>
+int16_t Guarded(Operation operation)
+{
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        return KROZ_ERR_NO_MEMORY;
+    }
+}
+
+// columns x rows zeros for the operations' own results; out of memory stays an exception here
+// and becomes a status where a status-returning operation catches it.
+KroZMatrixN Zeros(int columns, int rows)
+{
+    KroZMatrixN m;
+    if (m.SetDimension(columns, rows) != 0)
+        throw std::bad_alloc();
+    return m;
+}
+
 // How a line of values is framed, and the format used when the caller gives none.
 struct Frame {
     const char* open;
@@ -94,18 +118,25 @@ int16_t KroZMatrixN::SetDimension(int columns, int rows)
     if (rows < 0)
         rows = columns;
     m_Columns.clear();
-    if (columns > 0)
-        m_Columns.assign(static_cast<size_t>(columns), KroZVectorN(rows));
-    return 0;
+    return Guarded([&] {
+        if (columns > 0)
+            m_Columns.assign(static_cast<size_t>(columns), KroZVectorN(rows));
+        return int16_t{0};
+    });
 }
 
 int16_t KroZMatrixN::Rev(KroZMatrixN* out) const
+{
+    return Guarded([&] { return RevInternal(out); });
+}
+
+int16_t KroZMatrixN::RevInternal(KroZMatrixN* out) const
 {
     const int n = GetColumnCount();
     if (n != GetRowCount())
         return -1;
     KroZMatrixN w(*this);
-    out->SetDimension(n, n);
+    *out = Zeros(n, n);
     for (int i = 0; i < n; ++i)
         out->At(i, i) = 1.0;
 
@@ -169,7 +200,7 @@ KroZMatrixN KroZMatrixN::Mul(const KroZMatrixN& b) const
     if (inner != b.GetRowCount() || inner == 0)
         return result;
     const int rows = GetRowCount();
-    result.SetDimension(b.GetColumnCount(), rows);
+    result = Zeros(b.GetColumnCount(), rows);
     for (int c = 0; c < b.GetColumnCount(); ++c)
         for (int r = 0; r < rows; ++r) {
             double s = 0.0;
@@ -182,8 +213,7 @@ KroZMatrixN KroZMatrixN::Mul(const KroZMatrixN& b) const
 
 KroZMatrixN KroZMatrixN::Transpose() const
 {
-    KroZMatrixN t;
-    t.SetDimension(GetRowCount(), GetColumnCount());
+    KroZMatrixN t = Zeros(GetRowCount(), GetColumnCount());
     for (int c = 0; c < GetColumnCount(); ++c)
         for (int r = 0; r < GetRowCount(); ++r)
             t.At(c, r) = At(r, c);
@@ -229,8 +259,7 @@ KroZMatrixN TallPseudoInverse(const KroZMatrixN& a)
     const int m = a.GetRowCount();
     const int n = a.GetColumnCount();
     KroZMatrixN w(a);
-    KroZMatrixN v;
-    v.SetDimension(n, n);
+    KroZMatrixN v = Zeros(n, n);
     for (int i = 0; i < n; ++i)
         v.At(i, i) = 1.0;
     const auto rotate = [](KroZVectorN& x, KroZVectorN& y, double c, double s) {
@@ -272,8 +301,7 @@ KroZMatrixN TallPseudoInverse(const KroZMatrixN& a)
         largest = std::max(largest, s2);
     }
     const double cutoff = kSingularCutoff * kSingularCutoff * largest;
-    KroZMatrixN out;
-    out.SetDimension(m, n);
+    KroZMatrixN out = Zeros(m, n);
     for (int j = 0; j < n; ++j) {
         const double s2 = sigma2[static_cast<size_t>(j)];
         if (!(s2 > cutoff))
@@ -315,18 +343,23 @@ int16_t FinishPseudoInverse(const KroZMatrixN& a, int16_t status, const KroZMatr
 
 int16_t KroZMatrixN::CalcPseudoInverse(KroZMatrixN* out) const
 {
+    return Guarded([&] { return PseudoInverseInternal(out); });
+}
+
+int16_t KroZMatrixN::PseudoInverseInternal(KroZMatrixN* out) const
+{
     const int rows = GetRowCount();
     const int columns = GetColumnCount();
     if (rows < columns)
-        return CalcRightPseudoInverse(out);
+        return RightPseudoInverseInternal(out);
     KroZMatrixN candidate;
     int16_t status;
     if (rows == columns) {
-        status = Rev(&candidate);
+        status = RevInternal(&candidate);
     } else {
         const KroZMatrixN t = Transpose();
         KroZMatrixN pInv;
-        status = t.Mul(*this).Rev(&pInv);
+        status = t.Mul(*this).RevInternal(&pInv);
         if (status == 0)
             candidate = pInv.Mul(t);
     }
@@ -335,9 +368,14 @@ int16_t KroZMatrixN::CalcPseudoInverse(KroZMatrixN* out) const
 
 int16_t KroZMatrixN::CalcRightPseudoInverse(KroZMatrixN* out) const
 {
+    return Guarded([&] { return RightPseudoInverseInternal(out); });
+}
+
+int16_t KroZMatrixN::RightPseudoInverseInternal(KroZMatrixN* out) const
+{
     const KroZMatrixN t = Transpose();
     KroZMatrixN pInv, candidate;
-    const int16_t status = Mul(t).Rev(&pInv);
+    const int16_t status = Mul(t).RevInternal(&pInv);
     if (status == 0)
         candidate = t.Mul(pInv);
     return FinishPseudoInverse(*this, status, candidate, out);

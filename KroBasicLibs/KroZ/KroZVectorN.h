@@ -56,6 +56,7 @@ public:
 
     void DeleteV() { m_Columns.clear(); m_Columns.shrink_to_fit(); }
     // columns x rows zeros; rows < 0 means square; columns <= 0 leaves the matrix empty.
+    // KROZ_ERR_NO_MEMORY (matrix empty) when memory runs out, as for the inversions below.
     int16_t SetDimension(int columns, int rows);
 
     int GetColumnCount() const { return static_cast<int>(m_Columns.size()); }
@@ -89,5 +90,9 @@ public:
     KroZString FormatStringTabSeparated(const void* format = nullptr) const;
 
 private:
+    int16_t RevInternal(KroZMatrixN* out) const;
+    int16_t PseudoInverseInternal(KroZMatrixN* out) const;
+    int16_t RightPseudoInverseInternal(KroZMatrixN* out) const;
+
     std::vector<KroZVectorN> m_Columns;
 };
