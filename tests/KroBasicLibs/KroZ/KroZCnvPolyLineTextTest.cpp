@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,36 @@ TEST(KroZCnvPolyLineText, PointLinesAndHeaders)
         KroZCnvPolyLine c = Curve({{7, 7}, {8, 8}});
         EXPECT_EQ(Read(empty, "A=", &c), 0) << empty;
         EXPECT_EQ(c.GetPointNum(), 0) << empty;
+    }
+}
+
+TEST(KroZCnvPolyLineText, DamagedTextNeverSetsAHalfCurve)
+{
+    const std::string good = Written(Curve({{0, 0}, {0.25, 0.5}, {0.5, 0.7}, {1, 1}}), "A=");
+    std::mt19937 rng(31);
+    for (int round = 0; round < 500; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = rng() % text.size();
+            switch (rng() % 3) {
+            case 0:
+                text[at] = static_cast<char>(rng() % 256);
+                break;
+            case 1:
+                text.erase(at, 1 + rng() % 8);
+                break;
+            default:
+                text.resize(at);
+                break;
+            }
+            if (text.empty())
+                break;
+        }
+        KroZCnvPolyLine c = Curve({{7, 7}, {8, 8}});
+        const KROZSTATUS status = Read(text, "A=", &c);
+        if (status != 0)
+            ExpectPoints(c, {{7, 7}, {8, 8}});
     }
 }
 

@@ -216,6 +216,34 @@ TEST(KroZSpline, RepeatedPointsGiveFiniteTables)
     }
 }
 
+TEST(KroZSpline, OddControlPointsAreRefusedOrGiveFiniteCurves)
+{
+    std::mt19937 rng(17);
+    const double odd[] = {0.0, 1.0, -1.0, 1e300, -1e300, NAN, INFINITY, 1e-300};
+    for (int round = 0; round < 300; ++round) {
+        const int n = 3 + static_cast<int>(rng() % 6);
+        std::vector<double> x(static_cast<size_t>(n));
+        std::vector<double> y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            x[static_cast<size_t>(i)] = odd[rng() % 8];
+            y[static_cast<size_t>(i)] = odd[rng() % 8];
+        }
+        for (bool closed : {false, true}) {
+            KroZSpline s;
+            const int count = closed ? s.Init2(n, x.data(), y.data(), 0.0, 7) : s.Init(n, x.data(), y.data(), 0.0, 7);
+            if (count == 0)
+                continue;
+            double px = 0;
+            double py = 0;
+            for (double t = 0.0; t <= 1.0; t += 0.125)
+                s.SplineFor(t, &px, &py, nullptr, nullptr);
+            s.SplineFor(0.5, &py, nullptr, nullptr, nullptr, nullptr);
+            s.GetValidRectW();
+            EXPECT_EQ(static_cast<int>(WalkAll(s).points.size()), closed ? count + 1 : count);
+        }
+    }
+}
+
 TEST(KroZSpline, FindsYForX)
 {
     const double x[5] = {0, 0.2, 0.5, 0.7, 1.0};
