@@ -188,16 +188,21 @@ double KroZCnvPolyLine::Convert(const double& x, unsigned char bClamp) const
 
 KROZSTATUS KroZCnvPolyLine::SetSplinePoint() const
 {
-    KroZPolygon2 polygon;
-    for (int i = 0; i < m_nPointNum; ++i) {
-        if (i > 0) {
-            const KroZVector2 prev(m_pPoint[i - 1]);
-            if ((KroZVector2(m_pPoint[i]) - prev).Length() <= prev.Length() * KroZMath::m_allowance)
-                continue;
+    bool bBuilt = false;
+    try {
+        KroZPolygon2 polygon;
+        for (int i = 0; i < m_nPointNum; ++i) {
+            if (i > 0) {
+                const KroZVector2 prev(m_pPoint[i - 1]);
+                if ((KroZVector2(m_pPoint[i]) - prev).Length() <= prev.Length() * KroZMath::m_allowance)
+                    continue;
+            }
+            polygon.InsBottom(m_pPoint[i]);
         }
-        polygon.InsBottom(m_pPoint[i]);
+        bBuilt = m_Spline.Init(polygon, kSplineStep, 0) > 0;
+    } catch (const std::bad_alloc&) {
+        // The polygon could not grow: no spline, and the straight segments serve instead.
     }
-    const bool bBuilt = m_Spline.Init(polygon, kSplineStep, 0) > 0;
     m_bSplineReady.store(bBuilt ? 1 : kSplineUnavailable, std::memory_order_release);
     return bBuilt ? KROZ_OK : -1;
 }
