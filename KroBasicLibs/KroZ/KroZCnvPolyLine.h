@@ -211,6 +211,8 @@ private:
     // again once a construction has let go of its own.
     static void TrimCache(const KroZCacheManKey& key);
 
+    KROZSTATUS WriteLines(KroZStorage* storage, const char* name) const;
+    KROZSTATUS ReadLines(KroZStorage* storage, const char* name);
     void FreeOwned();
     void AdjustEndGroups();
     void InvalidateDerived();

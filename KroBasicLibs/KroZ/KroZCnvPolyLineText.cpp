@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <new>
 
 namespace {
 constexpr const char* kDefaultName = "KroZCnvPolyLine=";
@@ -26,12 +27,29 @@ KROZSTATUS WriteText(KroZStorage* storage, const KroZString& text)
 {
     return KroZStorageTools::WriteStorage(storage, static_cast<const char*>(text), text.GetLength());
 }
+
+// Engine strings and the line reader grow with their text; a text too large for memory is a
+// failure of the call, not an exception for its caller.
+template <class F>
+KROZSTATUS WithoutThrowing(F f)
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
 }
 
 KROZSTATUS KroZCnvPolyLine::WriteToTextFile(KroZStorage* storage, const char* name) const
 {
     if (storage == nullptr)
         return -1;
+    return WithoutThrowing([this, storage, name] { return WriteLines(storage, name); });
+}
+
+KROZSTATUS KroZCnvPolyLine::WriteLines(KroZStorage* storage, const char* name) const
+{
     KroZString line;
     if (name != nullptr)
         line.Format("%s\t%d\r\n", name, m_nPointNum);
@@ -64,8 +82,11 @@ KROZSTATUS KroZCnvPolyLine::ReadFromTextFile(KroZStorage* storage, const char* n
 {
     if (storage == nullptr)
         return -1;
-    if (name == nullptr)
-        name = kDefaultName;
+    return WithoutThrowing([this, storage, name] { return ReadLines(storage, name != nullptr ? name : kDefaultName); });
+}
+
+KROZSTATUS KroZCnvPolyLine::ReadLines(KroZStorage* storage, const char* name)
+{
     // Released on every path, which leaves the storage just behind the last line read, where a
     // following block starts.
     KroZStorageStrIO reader(storage, kReadCacheKiB, 0);
