@@ -112,7 +112,9 @@ public:
     // Value at x; with bClamp, x outside the points gives the end y and an interpolated value is
     // limited to [0, 1]. Fewer than 2 points: x.
     double Convert(const double& x, unsigned char bClamp) const;
-    // Value along the spline through the points; 0 when no spline can be built.
+    // Value along the spline through the points (built on first use); with bClamp, x outside the
+    // points gives the end y, and every result is limited to [0, 1]. Points that hold no spline
+    // (fewer than 3 distinct ones) convert along their straight segments, as Convert does.
     double ConvertSpline(const double& x, double unused, unsigned char bClamp) const;
     KROZSTATUS SetSplinePoint() const;
 
