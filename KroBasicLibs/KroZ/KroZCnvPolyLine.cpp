@@ -222,7 +222,7 @@ double KroZCnvPolyLine::ConvertSpline(const double& x, double /*unused*/, unsign
     }
     // Too few distinct points for a spline: the straight segments are the curve.
     if (state != 1)
-        return Convert(x, bClamp);
+        return bClamp != 0 ? Clamp01(Convert(x, bClamp)) : Convert(x, 0);
     const _KROZVECTOR2* p = m_pPoint;
     if (bClamp != 0) {
         if (x < p[0].x)

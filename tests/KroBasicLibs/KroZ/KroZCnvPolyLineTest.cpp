@@ -298,6 +298,7 @@ TEST(KroZCnvPolyLine, SplineConversion)
     const KroZCnvPolyLine two = Curve({{0, 0}, {1, 2}});
     EXPECT_EQ(two.ConvertSpline(0.25, 0.0, 0), 0.5);
     EXPECT_EQ(two.ConvertSpline(0.75, 0.0, 1), 1.0);
+    EXPECT_EQ(Curve({{0, 0.5}, {1, 2}}).ConvertSpline(2.0, 0.0, 1), 1.0) << "end values clamped as along a spline";
 }
 
 TEST(KroZCnvPolyLine, SharedCurveConvertsOnManyThreads)
