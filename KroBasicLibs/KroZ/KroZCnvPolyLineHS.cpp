@@ -133,7 +133,7 @@ int FindSlot(const PowTables& t, double y)
 }
 }
 
-bool KroZMathPowHS::HasPowTable(const double& y)
+bool KroZMath::HasPowTable(const double& y)
 {
     PowTables& t = Tables();
     if (!t.s_sem.LockNoWait(__LINE__, kSourcePath))
@@ -143,7 +143,7 @@ bool KroZMathPowHS::HasPowTable(const double& y)
     return bFound;
 }
 
-double KroZMathPowHS::PowHS(const double& x, const double& y)
+double KroZMath::PowHS(const double& x, const double& y)
 {
     if (std::fabs(y - 1.0) <= KroZMath::m_allowance)
         return x;

@@ -7,7 +7,7 @@
 // Conversions are const and may run on several threads at once: the segment hint they move is a
 // relaxed atomic, and any value of it is only a starting guess.
 //
-// KroZMathPowHS::PowHS answers x^y for x in [0, 1] from up to eight such tables, one per recently
+// KroZMath::PowHS answers x^y for x in [0, 1] from up to eight such tables, one per recently
 // used exponent.
 
 #include "KroZBuffer.h"
@@ -62,16 +62,4 @@ public:
     int32_t m_nPointNum = 0;
     KroZBuffer<KroZCnvPolyLineHSIPoint> m_Point;
     mutable std::atomic<int32_t> m_nLastSeg{-1};
-};
-
-class KroZMathPowHS {
-public:
-    KroZMathPowHS() = delete;
-
-    // x^y. For x in [0, 1] the value is interpolated on a 512-sample table of the exponent, the
-    // tables of the eight exponents used last being kept; x outside [0, 1], or a call meeting the
-    // tables in use by another thread, gets the exact power instead. No caller ever waits.
-    static double PowHS(const double& x, const double& y);
-    // Whether a table for exponent y is kept; false also while another thread uses the tables.
-    static bool HasPowTable(const double& y);
 };

@@ -83,10 +83,10 @@ KROZSTATUS KroZCnvPolyLine::MakeGammaCurve(int n, double gamma, double toeSlope,
     const bool bUnit = IsOne(gamma);
     return MakeSampled(count, scale, key, [gamma, toeSlope, bUnit](double t) {
         if (toeSlope <= 0.0)
-            return KroZMathPowHS::PowHS(t, gamma);
+            return KroZMath::PowHS(t, gamma);
         // The toe limits a brightening curve's slope to k near 0 and gives a darkening one the
         // slope 1/k there, so (g, k) and (1/g, k) stay inverse to each other.
-        const double power = bUnit ? t : KroZMathPowHS::PowHS(t, gamma);
+        const double power = bUnit ? t : KroZMath::PowHS(t, gamma);
         return gamma <= 1.0 ? std::min(power, toeSlope * t) : std::max(power, t / toeSlope);
     });
 }

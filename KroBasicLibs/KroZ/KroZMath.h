@@ -26,6 +26,14 @@ public:
 
     static int16_t SinCos(double t, double* sinOut, double* cosOut);
 
+    // x^y. For x in [0, 1] the value is interpolated on a 512-sample table of the exponent, the
+    // tables of the eight exponents used last being kept; x outside [0, 1], or a call meeting the
+    // tables in use by another thread, gets the exact power instead. No caller ever waits.
+    // Built on the fast polyline lookups, and defined with them.
+    static double PowHS(const double& x, const double& y);
+    // Whether a table for exponent y is kept; false also while another thread uses the tables.
+    static bool HasPowTable(const double& y);
+
     static double Erf(double x, int* terms = nullptr);
     static int16_t ErfInv(double* out, double z, int* terms = nullptr);
 

@@ -1,5 +1,6 @@
 #include "KroZCnvPolyLine.h"
 #include "KroZCnvPolyLineHS.h"
+#include "KroZMath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,7 +105,7 @@ void BM_PowHSContended(benchmark::State& state)
         x += 1.0 / 4096.0;
         if (x > 1.0)
             x = 0.0;
-        benchmark::DoNotOptimize(KroZMathPowHS::PowHS(x, exponent));
+        benchmark::DoNotOptimize(KroZMath::PowHS(x, exponent));
     }
     state.SetItemsProcessed(state.iterations());
 }

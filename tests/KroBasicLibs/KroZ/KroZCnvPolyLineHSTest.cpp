@@ -120,19 +120,19 @@ TEST(KroZCnvPolyLineHS, CopiesEqualBruteForceInAnyOrder)
 
 TEST(KroZCnvPolyLineHS, FastPower)
 {
-    EXPECT_NEAR(KroZMathPowHS::PowHS(0.25, 0.5), 0.5, 1e-3);
-    EXPECT_EQ(KroZMathPowHS::PowHS(2.0, 0.5), std::pow(2.0, 0.5));
-    EXPECT_EQ(KroZMathPowHS::PowHS(0.37, 1.0), 0.37);
-    EXPECT_EQ(KroZMathPowHS::PowHS(0.37, 1.0 + 1e-11), 0.37);
-    EXPECT_EQ(KroZMathPowHS::PowHS(1.0, 2.2), 1.0);
-    EXPECT_EQ(KroZMathPowHS::PowHS(0.0, 2.2), 0.0);
+    EXPECT_NEAR(KroZMath::PowHS(0.25, 0.5), 0.5, 1e-3);
+    EXPECT_EQ(KroZMath::PowHS(2.0, 0.5), std::pow(2.0, 0.5));
+    EXPECT_EQ(KroZMath::PowHS(0.37, 1.0), 0.37);
+    EXPECT_EQ(KroZMath::PowHS(0.37, 1.0 + 1e-11), 0.37);
+    EXPECT_EQ(KroZMath::PowHS(1.0, 2.2), 1.0);
+    EXPECT_EQ(KroZMath::PowHS(0.0, 2.2), 0.0);
     // Linear interpolation on a grid of 1/511: within the grid's error of the exact power.
     std::mt19937 rng(2);
     std::uniform_real_distribution<double> u(0.05, 1.0);
     for (double y : {0.45, 1 / 2.2, 2.2, 3.0}) {
         for (int k = 0; k < 200; ++k) {
             const double x = u(rng);
-            EXPECT_NEAR(KroZMathPowHS::PowHS(x, y), std::pow(x, y), 2e-3) << x << " " << y;
+            EXPECT_NEAR(KroZMath::PowHS(x, y), std::pow(x, y), 2e-3) << x << " " << y;
         }
     }
 }
@@ -141,17 +141,17 @@ TEST(KroZCnvPolyLineHS, PowerTablesKeepTheEightLatestExponents)
 {
     const double base = 5.125;  // exponents no other test asks for
     for (int k = 0; k < 9; ++k)
-        KroZMathPowHS::PowHS(0.5, base + k);
-    EXPECT_FALSE(KroZMathPowHS::HasPowTable(base));
+        KroZMath::PowHS(0.5, base + k);
+    EXPECT_FALSE(KroZMath::HasPowTable(base));
     for (int k = 1; k < 9; ++k)
-        EXPECT_TRUE(KroZMathPowHS::HasPowTable(base + k)) << k;
+        EXPECT_TRUE(KroZMath::HasPowTable(base + k)) << k;
     // Asking for the second again is a hit and rebuilds nothing.
-    KroZMathPowHS::PowHS(0.5, base + 1);
+    KroZMath::PowHS(0.5, base + 1);
     for (int k = 1; k < 9; ++k)
-        EXPECT_TRUE(KroZMathPowHS::HasPowTable(base + k)) << k;
-    KroZMathPowHS::PowHS(0.5, base + 20);
-    EXPECT_TRUE(KroZMathPowHS::HasPowTable(base + 20));
-    EXPECT_TRUE(KroZMathPowHS::HasPowTable(base + 1));
+        EXPECT_TRUE(KroZMath::HasPowTable(base + k)) << k;
+    KroZMath::PowHS(0.5, base + 20);
+    EXPECT_TRUE(KroZMath::HasPowTable(base + 20));
+    EXPECT_TRUE(KroZMath::HasPowTable(base + 1));
 }
 
 TEST(KroZCnvPolyLineHS, FastPowerOnManyThreads)
@@ -166,7 +166,7 @@ TEST(KroZCnvPolyLineHS, FastPowerOnManyThreads)
             for (int k = 0; k < 5000; ++k) {
                 const double x = 0.05 + 0.95 * ((k * 37 + t * 11) % 1000) / 1000.0;
                 const double y = 0.3 + 0.1 * ((k + t) % 12);
-                if (std::fabs(KroZMathPowHS::PowHS(x, y) - std::pow(x, y)) > 2e-3)
+                if (std::fabs(KroZMath::PowHS(x, y) - std::pow(x, y)) > 2e-3)
                     ++bad;
             }
         });

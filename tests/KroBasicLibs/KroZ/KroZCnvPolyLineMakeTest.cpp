@@ -1,5 +1,6 @@
 #include "KroZCnvPolyLine.h"
 #include "KroZCnvPolyLineHS.h"
+#include "KroZMath.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 double Pow(double x, double y)
 {
-    return KroZMathPowHS::PowHS(x, y);
+    return KroZMath::PowHS(x, y);
 }
 
 struct FormulaCase {
