@@ -1,0 +1,100 @@
+#include "KroYStorageFileAsyncRead.h"
+
+#include <algorithm>
+
+KroYStorageFileAsyncRead::KroYStorageFileAsyncRead(int64_t offset, int32_t size, uint8_t** ppBuffer,
+                                                   MacDeviceParamBlock const& fork)
+    : m_nOffset(offset), m_nSize(size)
+{
+    uint8_t* pBuffer = m_Buffer.NewFunc(size, 0);
+    if (ppBuffer)
+        *ppBuffer = pBuffer;
+    if (!pBuffer) {
+        m_nState = kStateFailed;
+        return;
+    }
+    m_ParamBlock.SetCallback(&KroYStorageFileAsyncRead::SimpleCallback, this);
+    FSForkIOParam& param = m_ParamBlock.m_Param;
+    param.ioCompletion = s_callbackUpp;
+    param.forkRefNum = fork.m_nForkRefNum;
+    param.positionMode = fsFromStart;
+    param.positionOffset = offset;
+    param.requestCount = size_t(size);
+    param.buffer = pBuffer;
+    const OSErr err = PBReadForkAsync(&param);
+    if (err != kFMNoErr) {
+        m_nState = kStateFailed;
+        m_nError = err;
+    }
+}
+
+KroYStorageFileAsyncRead::~KroYStorageFileAsyncRead()
+{
+    WaitWhilePending();
+}
+
+void KroYStorageFileAsyncRead::SimpleCallback(void* pRead)
+{
+    static_cast<KroYStorageFileAsyncRead*>(pRead)->Complete();
+}
+
+// On the I/O thread. The notification is given under the lock, so a waiter that sees the end
+// and destroys this object cannot do so before the notification is over.
+void KroYStorageFileAsyncRead::Complete()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nError = m_ParamBlock.m_Param.ioResult;
+    m_nActualCount = int32_t(m_ParamBlock.m_Param.actualCount);
+    m_nState = m_nError == kFMNoErr ? kStateDone : kStateFailed;
+    m_ended.notify_all();
+}
+
+void KroYStorageFileAsyncRead::WaitWhilePending() const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_nState != kStatePending; });
+}
+
+int32_t KroYStorageFileAsyncRead::GetState() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nState;
+}
+
+int32_t KroYStorageFileAsyncRead::GetActualCount() const
+{
+    WaitWhilePending();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nActualCount;
+}
+
+OSErr KroYStorageFileAsyncRead::GetError() const
+{
+    WaitWhilePending();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nError;
+}
+
+uint8_t* KroYStorageFileAsyncRead::GetResult(int64_t position, int32_t size, int32_t* pLength, bool* pFlag)
+{
+    if (pFlag)
+        *pFlag = false;
+    if (position < 0)
+        position = m_nOffset;
+    if (size < 0)
+        size = m_nSize;
+    const int64_t end = m_nOffset + GetActualCount();
+    uint8_t* const pBuffer = m_Buffer.GetBuffer();
+    if (!pBuffer || position < m_nOffset)
+        return nullptr;
+    if (pLength) {
+        if (position >= end) {
+            *pLength = 0;
+            return nullptr;
+        }
+        *pLength = int32_t(std::min<int64_t>(size, end - position));
+    } else if (position + size > end) {
+        return nullptr;
+    }
+    return pBuffer + (position - m_nOffset);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One asynchronous read of a byte range of an open data fork into a buffer of its own. The
+// request is issued at construction and runs on an I/O thread; GetResult and the destructor
+// block until it has ended, so the buffer is never freed while a read is writing into it.
+//
+// Only the bytes that really arrived are handed out: a read that ends early or fails yields its
+// actual count and its error, never the rest of the buffer.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "KroZBuffer.h"
+#include "KroZObjContainer.h"
+#include "MacAsyncFileIO.h"
+
+class KroYStorageFileAsyncRead : public KroZObjContents, public MacAsyncFileCampletionCallback {
+public:
+    enum EState : int32_t {
+        kStatePending = 1,
+        kStateDone = 0,
+        kStateFailed = -1,  // no buffer, refused at issue, or ended with an error
+    };
+
+    // Writes the buffer's address (null when it could not be had) through ppBuffer.
+    KroYStorageFileAsyncRead(int64_t offset, int32_t size, uint8_t** ppBuffer, MacDeviceParamBlock const& fork);
+    ~KroYStorageFileAsyncRead() override;
+
+    void Complete() override;
+    // A pointer to the byte at position, once the read has ended; null outside the bytes read.
+    // A negative position means the read's offset, a negative size the read's size. With pLength
+    // the range may run past the bytes read and pLength gets what is there (0 at their end);
+    // without it the range must lie wholly inside them. *pFlag, when given, is set to false.
+    virtual uint8_t* GetResult(int64_t position, int32_t size, int32_t* pLength, bool* pFlag);
+    virtual int32_t GetState() const;  // does not wait
+
+    // Once the read has ended: the bytes that arrived and the fork layer's result.
+    int32_t GetActualCount() const;
+    OSErr GetError() const;
+
+    static void SimpleCallback(void* pRead);
+
+private:
+    void WaitWhilePending() const;
+
+    MacDeviceParamBlock m_ParamBlock;
+    KroZBuffer<uint8_t> m_Buffer;
+    const int64_t m_nOffset;
+    const int32_t m_nSize;
+
+    mutable std::mutex m_mutex;            // guards the three fields below
+    mutable std::condition_variable m_ended;
+    int32_t m_nState = kStatePending;
+    int32_t m_nActualCount = 0;
+    OSErr m_nError = kFMNoErr;
+};

@@ -1,0 +1,78 @@
+#include "KroZDateTime.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "KroZStatus.h"
+
+KroZDateTime::KroZDateTime() : m_Time(-1) {}
+
+int16_t KroZDateTime::SetNow()
+{
+    m_Time = static_cast<int64_t>(std::time(nullptr));
+    return KROZ_OK;
+}
+
+int16_t KroZDateTime::SetFileLastModifiedDateTime(char const* path)
+{
+    struct stat status {};
+    if (path == nullptr || ::stat(path, &status) != 0) {
+        return KROZ_ERR_FAILED;
+    }
+    m_Time = static_cast<int64_t>(status.st_mtime);
+    return KROZ_OK;
+}
+
+int16_t KroZDateTime::SetTime(int year, int month, int day, int hour, int minute, int second, _ISDST dst)
+{
+    std::tm fields {};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = (dst == ISDST_STANDARD || dst == ISDST_DAYLIGHT) ? static_cast<int>(dst) : -1;
+    std::time_t local = std::mktime(&fields);
+    m_Time = static_cast<int64_t>(local);
+    if (m_Time > 0) {
+        // mktime has normalised the fields to the resulting instant, whose offset it reports.
+        m_Time += fields.tm_gmtoff;
+    }
+    return m_Time == -1 ? KROZ_ERR_FAILED : KROZ_OK;
+}
+
+int16_t KroZDateTime::GetTime(int* pYear, int* pMonth, int* pDay, int* pHour, int* pMinute, int* pSecond) const
+{
+    if (m_Time == -1) {
+        return KROZ_ERR_FAILED;
+    }
+    std::time_t value = static_cast<std::time_t>(m_Time);
+    std::tm fields {};
+    if (::localtime_r(&value, &fields) == nullptr) {
+        return KROZ_ERR_FAILED;
+    }
+    int* const outputs[] = {pYear, pMonth, pDay, pHour, pMinute, pSecond};
+    const int values[] = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                          fields.tm_hour, fields.tm_min, fields.tm_sec};
+    for (int i = 0; i < 6; ++i) {
+        if (outputs[i] != nullptr) {
+            *outputs[i] = values[i];
+        }
+    }
+    return KROZ_OK;
+}
+
+KroZString KroZDateTime::FormatString(void const* format) const
+{
+    KroZString text;
+    int v[6] = {};
+    if (GetTime(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != KROZ_OK) {
+        text = "Invalid";
+        return text;
+    }
+    char const* fmt = format != nullptr ? static_cast<char const*>(format) : "%04d/%02d/%02d %02d:%02d:%02d";
+    text.Format(fmt, v[0], v[1], v[2], v[3], v[4], v[5]);
+    return text;
+}

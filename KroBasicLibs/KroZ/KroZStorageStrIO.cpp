@@ -1,0 +1,40 @@
+#include "KroZStorageStrIO.h"
+
+#include <exception>
+#include <string>
+
+#include "KroZString.h"
+
+namespace {
+
+bool EndsLine(int32_t c) { return c == 0 || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+KroZStorageStrIO::KroZStorageStrIO(KroZStorage* pStorage, int32_t sizeKiB, unsigned char bAutoDelete)
+    : KroZStorageCache(pStorage, sizeKiB, bAutoDelete != 0)
+{
+}
+
+int32_t KroZStorageStrIO::GetString(KroZString& text)
+{
+    int32_t c = GetC();
+    while (c >= 0 && EndsLine(c)) {
+        c = GetC();
+    }
+    if (c < 0) {
+        return 0;
+    }
+    try {
+        std::string line;
+        line.reserve(ms_nBufAllocLength);
+        while (c >= 0 && !EndsLine(c)) {
+            line += static_cast<char>(c);
+            c = GetC();
+        }
+        text = line.c_str();
+    } catch (std::exception const&) {
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,147 @@
+#include "KroZDateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Pins the process time zone for one test.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(char const* tz)
+    {
+        if (char const* old = std::getenv("TZ")) {
+            m_Saved = old;
+        }
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_Saved) {
+            ::setenv("TZ", m_Saved->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> m_Saved;
+};
+
+constexpr char const* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr char const* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+
+int64_t Utc(int y, int mo, int d, int h, int mi, int s)
+{
+    std::tm t {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    return static_cast<int64_t>(::timegm(&t));
+}
+
+TEST(KroZDateTimeTest, FieldsAreTakenAsUtcWhateverTheSeason)
+{
+    struct Case {
+        char const* tz;
+        int y, mo, d, h;
+        KroZDateTime::_ISDST dst;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {kBerlin, 2026, 1, 15, 12, KroZDateTime::ISDST_AUTO, Utc(2026, 1, 15, 12, 0, 0)},
+        {kBerlin, 2026, 7, 1, 12, KroZDateTime::ISDST_AUTO, Utc(2026, 7, 1, 12, 0, 0)},
+        {kNewYork, 2026, 1, 15, 12, KroZDateTime::ISDST_AUTO, Utc(2026, 1, 15, 12, 0, 0)},
+        {kNewYork, 2026, 7, 1, 12, KroZDateTime::ISDST_AUTO, Utc(2026, 7, 1, 12, 0, 0)},
+        // Daylight saving forced in winter: the fields are read one hour ahead.
+        {kBerlin, 2026, 1, 15, 12, KroZDateTime::ISDST_DAYLIGHT, Utc(2026, 1, 15, 11, 0, 0)},
+        {kBerlin, 2026, 7, 1, 12, KroZDateTime::ISDST_DAYLIGHT, Utc(2026, 7, 1, 12, 0, 0)},
+        // Past January 2038 the seconds keep counting.
+        {kBerlin, 2040, 6, 1, 0, KroZDateTime::ISDST_AUTO, Utc(2040, 6, 1, 0, 0, 0)},
+        // Before the epoch east of UTC the value is not corrected.
+        {kBerlin, 1969, 12, 31, 12, KroZDateTime::ISDST_AUTO, Utc(1969, 12, 31, 11, 0, 0)},
+    };
+    for (Case const& c : cases) {
+        ScopedTimeZone zone(c.tz);
+        KroZDateTime t;
+        EXPECT_EQ(t.SetTime(c.y, c.mo, c.d, c.h, 0, 0, c.dst), 0) << c.tz << " " << c.y << "-" << c.mo;
+        EXPECT_EQ(t.GetSeconds(), c.expected) << c.tz << " " << c.y << "-" << c.mo;
+    }
+    EXPECT_GT(Utc(2040, 6, 1, 0, 0, 0), int64_t{INT32_MAX});
+}
+
+TEST(KroZDateTimeTest, ReadsBackAsLocalFields)
+{
+    ScopedTimeZone zone(kBerlin);
+    KroZDateTime summer;
+    summer.SetTime(2026, 7, 1, 12, 30, 45, KroZDateTime::ISDST_AUTO);
+    int f[6] = {};
+    ASSERT_EQ(summer.GetTime(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5]), 0);
+    EXPECT_EQ(f[0], 2026);
+    EXPECT_EQ(f[1], 7);
+    EXPECT_EQ(f[2], 1);
+    EXPECT_EQ(f[3], 14);  // CEST
+    EXPECT_EQ(f[4], 30);
+    EXPECT_EQ(f[5], 45);
+    EXPECT_STREQ(static_cast<char const*>(summer.FormatString(nullptr)), "2026/07/01 14:30:45");
+    EXPECT_STREQ(static_cast<char const*>(summer.FormatString("%d-%02d")), "2026-07");
+
+    KroZDateTime winter;
+    winter.SetTime(2026, 12, 31, 23, 0, 0, KroZDateTime::ISDST_AUTO);
+    int year = 0;
+    int hour = 0;
+    ASSERT_EQ(winter.GetTime(&year, nullptr, nullptr, &hour, nullptr, nullptr), 0);
+    EXPECT_EQ(year, 2027);
+    EXPECT_EQ(hour, 0);  // CET
+}
+
+TEST(KroZDateTimeTest, AnInvalidValueSaysSo)
+{
+    KroZDateTime t;
+    int year = 7;
+    EXPECT_EQ(t.GetTime(&year, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(year, 7);
+    EXPECT_STREQ(static_cast<char const*>(t.FormatString(nullptr)), "Invalid");
+
+    ASSERT_EQ(t.SetNow(), 0);
+    std::string now(static_cast<char const*>(t.FormatString(nullptr)));
+    ASSERT_EQ(now.size(), 19u);
+    for (size_t i : {4u, 7u}) {
+        EXPECT_EQ(now[i], '/');
+    }
+    EXPECT_EQ(now[10], ' ');
+    EXPECT_EQ(now[13], ':');
+    EXPECT_EQ(now[16], ':');
+}
+
+TEST(KroZDateTimeTest, TakesAFilesModificationTime)
+{
+    char path[] = "/tmp/kroz_datetime_XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    timespec times[2] = {{1700000000, 0}, {1800000000, 0}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+
+    KroZDateTime t;
+    EXPECT_EQ(t.SetFileLastModifiedDateTime(path), 0);
+    EXPECT_EQ(t.GetSeconds(), 1800000000);
+    ::unlink(path);
+    EXPECT_EQ(t.SetFileLastModifiedDateTime(path), -1);
+    EXPECT_EQ(t.GetSeconds(), 1800000000);
+}
+
+}  // namespace
