@@ -9,7 +9,8 @@ KroYOneShotThread::KroYOneShotThread()
       m_nRequestedIdealProcessor(-1),
       m_nCurrentIdealProcessor(-1),
       m_nJobResult(0),
-      m_bKillRequest(0)
+      m_bKillRequest(0),
+      m_bInLoop(false)
 {
 }
 
@@ -36,9 +37,11 @@ int16_t KroYOneShotThread::CreateOneShotThread()
     m_TriggerLock.Lock(__LINE__, kSourcePath);
     m_DoneLock.Unlock();
     m_DoneLock.Lock(__LINE__, kSourcePath);
+    m_bInLoop.store(false, std::memory_order_relaxed);
     const int16_t status = CreateThread(0);
     if (status != KROZ_OK)
         return status;
+    m_bInLoop.wait(false, std::memory_order_acquire);
     m_bTriggered = 0;
     return KROZ_OK;
 }
@@ -59,6 +62,8 @@ int16_t KroYOneShotThread::RunJob()
 void KroYOneShotThread::Run()
 {
     m_nCurrentIdealProcessor = GetThreadIdealProcessorStatic();
+    m_bInLoop.store(true, std::memory_order_release);
+    m_bInLoop.notify_all();
     for (;;) {
         const int requested = m_nRequestedIdealProcessor.load(std::memory_order_relaxed);
         if (requested >= 0 && requested != m_nCurrentIdealProcessor) {

@@ -27,7 +27,8 @@ public:
     // The job; reports failure only through its status.
     virtual int16_t OneShotFunc() = 0;
 
-    // -1 when the thread is alive; otherwise 0 or the failure of the thread start.
+    // -1 when the thread is alive; otherwise 0 (once the thread waits for its first job) or the
+    // failure of the thread start.
     int16_t CreateOneShotThread();
     // -1 when the thread is not alive or a job is already triggered; else 0.
     int16_t TriggerOneShotThread();
@@ -55,4 +56,7 @@ private:
     KroZSemaphoreX m_DoneLock;
     std::atomic<int16_t> m_nJobResult;
     std::atomic<uint8_t> m_bKillRequest;
+    // Set by the thread once it is inside its loop: creation waits for it, so that the virtual
+    // calls that start a run are over before the owner may destroy the derived parts.
+    std::atomic<bool> m_bInLoop;
 };

@@ -306,11 +306,11 @@ KroYThreadService::Job* KroYThreadService::ChooseIdleEntry(long long& nNow) cons
     return nullptr;
 }
 
-void KroYThreadService::RunThreadServiceJob(KroZObjContainer<KroZThreadServiceJob>& job, KroZThreadBase* pWorker)
+void KroYThreadService::RunThreadServiceJob(KroZObjContainer<KroZThreadServiceJob>& job, KroZThreadBase*)
 {
     KroZThreadServiceJob* pJob = job.Get();
-    if (pJob != nullptr && pWorker != nullptr)
-        pJob->RunByWorker();
+    if (pJob != nullptr)
+        pJob->RunLocked();
 }
 
 void KroYThreadService::WaitForNews()
@@ -333,6 +333,7 @@ void KroYThreadService::Run(KroZThreadBase* pWorker)
             // The worker's own share keeps the job alive through the run.
             KroZObjContainer<KroZThreadServiceJob> job(pEntry->m_Job);
             job.Get()->m_bQueued.store(false, std::memory_order_release);
+            job.Get()->LockForRun();
             RecycleEntry(pEntry);
             m_QueueLock.Unlock();
             m_WakeLock.Unlock();
@@ -357,6 +358,7 @@ void KroYThreadService::Run(KroZThreadBase* pWorker)
             ++m_nRunningCount[JOB_CLASS_IDLE];
             ++m_nRunningTotal;
             KroZObjContainer<KroZThreadServiceJob> job(pIdle->m_Job);
+            job.Get()->LockForRun();
             m_QueueLock.Unlock();
 
             RunThreadServiceJob(job, pWorker);

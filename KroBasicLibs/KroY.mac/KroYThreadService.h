@@ -81,7 +81,7 @@ public:
 
     // The worker loop.
     virtual void Run(KroZThreadBase* pWorker);
-    // Runs one job on the calling worker.
+    // Runs one job on the calling worker, which took its job run lock under the queue lock.
     void RunThreadServiceJob(KroZObjContainer<KroZThreadServiceJob>& job, KroZThreadBase* pWorker);
 
     int GetWorkerCount() const { return m_nWorkerCount.load(std::memory_order_acquire); }

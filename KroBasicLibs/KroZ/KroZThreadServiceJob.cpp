@@ -44,9 +44,13 @@ int16_t KroZThreadServiceJob::RunInternal()
     return m_pFunc != nullptr ? m_pFunc(m_pPointer, m_nValue) : int16_t{-1};
 }
 
-void KroZThreadServiceJob::RunByWorker()
+void KroZThreadServiceJob::LockForRun()
 {
     m_JobRunLock.Lock(__LINE__, kSourcePath);
+}
+
+void KroZThreadServiceJob::RunLocked()
+{
     int16_t result;
     try {
         result = RunInternal();

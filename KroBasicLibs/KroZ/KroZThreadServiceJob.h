@@ -50,9 +50,12 @@ public:
 private:
     friend class KroYThreadService;
 
-    // Run by a pool worker: RunInternal under the job run lock, result stored, done lock released.
-    // An exception from the job becomes the result -1, so waiters are always released.
-    void RunByWorker();
+    // A pool worker takes the job run lock while the job is still in the queue's hands, so a
+    // cancel either finds the job not yet taken or waits for its run.
+    void LockForRun();
+    // Then, with the queue let go: RunInternal, result stored, done lock and job run lock
+    // released. An exception from the job becomes the result -1, so waiters are always released.
+    void RunLocked();
 
     JobFunc m_pFunc;
     void* m_pPointer;

@@ -314,6 +314,25 @@ TEST_F(KroYThreadServiceTest, AnIdleJobWithIntervalZeroRunsWheneverThePoolIsIdle
     EXPECT_EQ(m_Pool.DeleteJob(idle), KROZ_OK);
 }
 
+TEST_F(KroYThreadServiceTest, ACancelledIdleJobNeverRunsAfterTheCancelReturns)
+{
+    ASSERT_EQ(m_Pool.Start(4), KROZ_OK);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> nRuns{0};
+        Job idle = MakeJob([&] {
+            nRuns.fetch_add(1);
+            return int16_t{0};
+        });
+        ASSERT_EQ(m_Pool.InsertJob(idle, kIdle, 0, 0), KROZ_OK);
+        ASSERT_TRUE(Eventually([&] { return nRuns.load() >= 1; }));
+        ASSERT_EQ(m_Pool.DeleteJob(idle), KROZ_OK);
+        const int nAtCancel = nRuns.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(nRuns.load(), nAtCancel);
+    }
+}
+
 TEST_F(KroYThreadServiceTest, CancelTakesBackQueuedJobsOnlyAndWaitsTellTheOutcome)
 {
     ASSERT_EQ(m_Pool.Start(2), KROZ_OK);
