@@ -6,7 +6,7 @@ KroYStorageFileAsyncRead::KroYStorageFileAsyncRead(int64_t offset, int32_t size,
                                                    MacDeviceParamBlock const& fork)
     : m_nOffset(offset), m_nSize(size)
 {
-    uint8_t* pBuffer = m_Buffer.NewFunc(size, 0);
+    uint8_t* pBuffer = m_Buffer.NewFunc(size, 1);
     if (ppBuffer)
         *ppBuffer = pBuffer;
     if (!pBuffer) {

@@ -9,6 +9,9 @@
 
 #include "KroZString.h"
 
+class KroZFileFormat;
+class KroZProgress;
+
 class KroZDateTime {
 public:
     // Daylight-saving switch of SetTime; any other value lets the system decide.
@@ -34,6 +37,13 @@ public:
     // The six fields (year first) through the format, "%04d/%02d/%02d %02d:%02d:%02d" when it is
     // null; "Invalid" for an invalid value.
     KroZString FormatString(void const* format) const;
+
+    // The 16-byte container record: version 1, the seconds as a signed 32-bit word, 8 zero bytes.
+    // A value that does not fit the 32-bit word is refused with -10002 rather than cut.
+    int16_t WriteTo(KroZFileFormat* pFile, KroZProgress* pProgress);
+    // -10708, value unchanged, for a version other than 1. Words written on a processor of the
+    // other byte order are swapped.
+    int16_t ReadFrom(KroZFileFormat* pFile, KroZProgress* pProgress);
 
     // Seconds since the epoch; -1 when invalid.
     int64_t GetSeconds() const { return m_Time; }

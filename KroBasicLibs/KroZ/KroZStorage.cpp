@@ -97,7 +97,10 @@ int16_t KroZStorage::CopyFrom(KroZStorage const& source, int32_t chunkBytes)
         return KROZ_STORAGE_COPY_REFUSED;
     }
     int32_t len = source.GetLength();
-    if (len <= 0) {
+    if (len < 0) {
+        return KROZ_ERR_FAILED;  // the source could not tell its length: that is no empty source
+    }
+    if (len == 0) {
         return KROZ_OK;
     }
     if (GetLength() != len) {

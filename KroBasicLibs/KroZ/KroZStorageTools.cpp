@@ -9,6 +9,7 @@
 
 #include "KroZKanji.h"
 #include "KroZStatus.h"
+#include "KroZStorageFile.h"
 #include "KroZStringEx2.h"
 #include "KroZString.h"
 #include "KroZTextScan.h"
@@ -112,6 +113,15 @@ int16_t KroZStorageTools::WriteStringWithEOL(KroZStorage* pStorage, char const* 
     char eol[3];
     ReadEOL(eol);
     return WriteString(pStorage, eol);
+}
+
+KroZStorageFile* KroZStorageTools::CreateStorageFile(void const* pFileSpec)
+{
+    if (pFileSpec == nullptr) {
+        return nullptr;
+    }
+    KroZFileSpecify4html spec(KroZFileSpecify(*static_cast<tOSXFileSpec const*>(pFileSpec)));
+    return new (std::nothrow) KroZStorageFile(spec);
 }
 
 int16_t KroZStorageTools::CopyStorage(KroZStorage* pSource, KroZStorage* pTarget, int32_t count, int32_t chunkBytes)
@@ -334,7 +344,7 @@ int16_t KroZStorageTools::StripCComment(KroZStorage* pSource, KroZStorage* pTarg
 // ---------------------------------------------------------------------------------------------
 // Buffered reader
 
-uint32_t KroZStorageReader::m_DefaultBufferingBytes = 4096;
+std::atomic<uint32_t> KroZStorageReader::m_DefaultBufferingBytes{4096};
 
 KroZStorageReader::KroZStorageReader(KroZStorage* pStorage) : KroZStorageReader(pStorage, m_DefaultBufferingBytes) {}
 

@@ -6,6 +6,7 @@
 // The tools keep no state of their own apart from the end-of-line sequence. Classes that do much
 // storage work derive from KroZStorageTools to have the tools at hand.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
     // The text (when not empty), then the end of line.
     static int16_t WriteStringWithEOL(KroZStorage* pStorage, char const* text);
 
+    // A new, not yet opened file storage for a platform file specification (a tOSXFileSpec);
+    // the caller owns it. Null for a null specification or when memory is short.
+    static KroZStorageFile* CreateStorageFile(void const* pFileSpec);
+
     // count bytes (below 1: the rest of the source) from the source's marker to the target's,
     // through one buffer of at most chunkBytes (0 or less: one buffer for all). Both markers
     // advance. -1 for a missing storage, nothing to copy, no buffer or a short transfer.
@@ -67,7 +72,7 @@ private:
 // given back.
 class KroZStorageReader : public KroZStorageTools {
 public:
-    static uint32_t m_DefaultBufferingBytes;  // 4096; set at start-up only
+    static std::atomic<uint32_t> m_DefaultBufferingBytes;  // 4096 as the engine starts
 
     explicit KroZStorageReader(KroZStorage* pStorage);
     KroZStorageReader(KroZStorage* pStorage, uint32_t bufferingBytes);

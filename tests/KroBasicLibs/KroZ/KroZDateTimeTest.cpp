@@ -11,6 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "KroZFileFormat.h"
+#include "KroZFileSpecify.h"
+#include "KroZStorageMemory.h"
+#include "PlatformFileTempTree.h"
+
 namespace {
 
 // Pins the process time zone for one test.
@@ -141,6 +146,64 @@ TEST(KroZDateTimeTest, TakesAFilesModificationTime)
     EXPECT_EQ(t.GetSeconds(), 1800000000);
     ::unlink(path);
     EXPECT_EQ(t.SetFileLastModifiedDateTime(path), -1);
+    EXPECT_EQ(t.GetSeconds(), 1800000000);
+}
+
+TEST(KroZDateTimeTest, StoresA16ByteRecordInAContainerSession)
+{
+    PlatformFileTempTree tree;
+    KroZFileSpecify spec(tree.Path("c").c_str());
+    KroZDateTime written;
+    written.SetTime(2026, 7, 1, 12, 0, 0, KroZDateTime::ISDST_AUTO);
+    KroZDateTime late;
+    late.SetTime(2040, 1, 1, 0, 0, 0, KroZDateTime::ISDST_AUTO);
+    const uint8_t version2[16] = {2};
+    {
+        KroZFileFormat format;
+        ASSERT_EQ(format.Create(&spec), 0);
+        ASSERT_EQ(format.BeginSession(1, 0), 0);
+        ASSERT_EQ(written.WriteTo(&format, nullptr), 0);
+        ASSERT_EQ(format.Write(version2, 16), 0);
+        EXPECT_EQ(late.WriteTo(&format, nullptr), -10002);  // does not fit the 32-bit word
+        ASSERT_EQ(format.EndSession(), 0);
+        ASSERT_EQ(format.Close(), 0);
+    }
+    std::string bytes = tree.ReadFile("c");
+    ASSERT_EQ(bytes.size(), 76u + 20u + 32u);
+    int64_t seconds = written.GetSeconds();
+    std::string expected("\x01\0\0\0", 4);
+    for (int i = 0; i < 4; ++i) {
+        expected += static_cast<char>(seconds >> (8 * i));
+    }
+    expected += std::string(8, '\0');
+    EXPECT_EQ(bytes.substr(96, 16), expected);
+
+    KroZFileFormat format;
+    ASSERT_EQ(format.OpenForRead(&spec), 0);
+    ASSERT_EQ(format.ReadSessionHeader(nullptr, nullptr, nullptr), 0);
+    KroZDateTime read;
+    EXPECT_EQ(read.ReadFrom(&format, nullptr), 0);
+    EXPECT_EQ(read.GetSeconds(), seconds);
+    EXPECT_EQ(read.ReadFrom(&format, nullptr), -10708);
+    EXPECT_EQ(read.GetSeconds(), seconds);
+    EXPECT_NE(read.ReadFrom(&format, nullptr), 0);  // nothing left
+}
+
+TEST(KroZDateTimeTest, ReadsARecordWrittenBigEndian)
+{
+    auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string file = std::string("KRO Multi purpose file format.\x1A\0", 32) + std::string(32, '\0') +
+                       be(0xFFFFFFFFu) + be(1) + be(76) + be(20 + 16) + be(1) + be(7) + be(0) + be(20) + be(1) +
+                       be(1800000000u) + std::string(8, '\0');
+    KroZStorageMemBrowse view(file.data(), static_cast<uint32_t>(file.size()));
+    KroZFileFormat_Storage format(view);
+    ASSERT_TRUE(format.IsNeedLBConv());
+    ASSERT_EQ(format.ReadSessionHeader(nullptr, nullptr, nullptr), 0);
+    KroZDateTime t;
+    ASSERT_EQ(t.ReadFrom(&format, nullptr), 0);
     EXPECT_EQ(t.GetSeconds(), 1800000000);
 }
 

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "KroZDebug.h"
 #include "KroZStorageCache.h"
 #include "KroZStorageFilter.h"
 #include "KroZStorageMemory.h"
 #include "KroZStorageStrIO.h"
 #include "KroZString.h"
+#include "KroZStringEx2.h"
 #include "StorageTestSupport.h"
 
 namespace {
@@ -73,6 +76,9 @@ TEST(KroZStorageTest, BaseAnswersOfTheVirtualOperations)
     EXPECT_EQ(remain, 0);
     EXPECT_EQ(s.GetItsFileLocation(nullptr), -1);
     EXPECT_EQ(s.GetCacheManKey(nullptr), -1);
+    KroZStringEx2 traces;
+    KroZDebug::GetTraceLog(&traces);
+    EXPECT_NE(std::string(static_cast<char const*>(traces)).find("KroZStorage::GetCacheManKey() "), std::string::npos);
     EXPECT_EQ(s.SetFileReadPattern(0, 0, 0), -1);
     EXPECT_EQ(s.ResetAnalizeReadLocation(), -1);
     EXPECT_EQ(s.GetAnalizeReadLocation(nullptr, nullptr, nullptr, nullptr), -1);
@@ -308,6 +314,11 @@ TEST(KroZStorageTest, CopyFromASourceThatEndsEarlyFails)
     KroZStorageMemoryWrite dst;
     EXPECT_EQ(dst.CopyFrom(src, 4), -1);
     EXPECT_EQ(src.GetMarker(), 1);
+
+    StorageProbe unknown(Bytes(10, 7));
+    unknown.m_nFailedLength = -2;
+    EXPECT_EQ(dst.CopyFrom(unknown, 4), -1);
+    EXPECT_EQ(dst.WriteFrom(unknown, 0, 4), -1);
 }
 
 TEST(KroZStorageTest, WriteFromMovesCountBytesAndAdvancesBothMarkers)

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "KroZStorageFile.h"
 #include "KroZStorageMemory.h"
 #include "KroZStringEx2.h"
+#include "PlatformFileTempTree.h"
 #include "StorageTestSupport.h"
 #include "StringsTextFixtures.h"
 
@@ -96,6 +98,22 @@ TEST_F(KroZStorageToolsTest, CopyStorageMovesChunksFromMarkerToMarker)
 
     source.SetMarker(8, KroZStorage::EStorageFrom_Begin);
     EXPECT_EQ(KroZStorageTools::CopyStorage(&source, &target, 6, 0), -1);  // only 4 there
+}
+
+TEST_F(KroZStorageToolsTest, CreateStorageFileMakesAClosedFileStorage)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("f", "abc");
+    KroZFileSpecify spec(tree.Path("f").c_str());
+    KroZStorageFile* pFile = KroZStorageTools::CreateStorageFile(&spec.m_MacFileSpec);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_FALSE(pFile->IsOpen());
+    ASSERT_EQ(pFile->Open(KroZFile::EOpenPerm_Read), 0);
+    char out[3] = {};
+    EXPECT_EQ(KroZStorageTools::ReadStorage(pFile, out, 3), 0);
+    EXPECT_EQ(std::string(out, 3), "abc");
+    delete pFile;
+    EXPECT_EQ(KroZStorageTools::CreateStorageFile(nullptr), nullptr);
 }
 
 struct StripCase {
