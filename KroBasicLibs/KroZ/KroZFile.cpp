@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "ForkPosition.h"
+#include "KroZCacheManKey.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -331,6 +332,15 @@ bool KroZFile::IsOpen() const
 void KroZFile::InitializeInternal()
 {
     m_nForkRefNum = -1;
+}
+
+int16_t KroZFile::CreateCacheManKey(KroZCacheManKey* pKey) const
+{
+    if (!pKey)
+        return KROZ_OK;
+    for (char const byte : m_FileSpecify.m_MacFileSpec.GetFullPathUTF8String())
+        pKey->Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
+    return KROZ_OK;
 }
 
 int KroZFile::IsKROImageExt(char const* ext)

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "KroZFileSpecify.h"
+
+class KroZCacheManKey;
 #include "MacTypes.h"
 
 // Engine file statuses.
@@ -86,6 +88,10 @@ public:
     // The extensions of the engine's own image and layer files, without the dot.
     static int IsKROImageExt(char const* ext);
     static char const* const* GetKROImageExt(int& count);
+
+    // Mixes the file's full path (UTF-8, each byte widened with its sign) into the key, which is
+    // not cleared first. Always 0.
+    int16_t CreateCacheManKey(KroZCacheManKey* pKey) const;
 
     // The engine status for a File Manager result.
     static int16_t ConvertFileError(OSErr err);

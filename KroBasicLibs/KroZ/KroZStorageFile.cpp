@@ -4,9 +4,29 @@
 
 #include "KroZStatus.h"
 
-KroZStorageFile::KroZStorageFile(KroZFileSpecify4html const& spec) : KroZFile4html(&spec), m_nFileMarker(0) {}
+KroZStorageFile::KroZStorageFile(KroZFileSpecify4html const& spec) : KroZStorageFile(&spec) {}
 
-KroZStorageFile::KroZStorageFile(KroZFileSpecify4html const* pSpec) : KroZFile4html(pSpec), m_nFileMarker(0) {}
+KroZStorageFile::KroZStorageFile(KroZFileSpecify4html const* pSpec) : KroZFile4html(pSpec), m_nFileMarker(0)
+{
+    if (CreateCacheManKey(&m_CacheManKey) != KROZ_OK)
+        m_CacheManKey = KroZCacheManKey();
+}
+
+int16_t KroZStorageFile::SetCacheManKey(KroZCacheManKey& key)
+{
+    if (!m_CacheManKey.IsEmpty())
+        return 0;
+    m_CacheManKey = key;
+    return 1;
+}
+
+int16_t KroZStorageFile::GetCacheManKey(KroZCacheManKey* pKey) const
+{
+    if (!pKey || m_CacheManKey.IsEmpty())
+        return KROZ_ERR_FAILED;
+    *pKey = m_CacheManKey;
+    return KROZ_OK;
+}
 
 KroZStorageFile::~KroZStorageFile() = default;
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "KroZCacheManKey.h"
 #include "KroZFile4html.h"
 #include "KroZStorage.h"
 
@@ -20,6 +21,9 @@ public:
     // The storage status for a file status: end of file -10605, disk full -10606, other
     // failures -10001.
     static int16_t ConvertErrorNumber(int32_t fileStatus);
+
+    // Takes the given key only while the own key is still empty: 1 when taken, 0 otherwise.
+    int16_t SetCacheManKey(KroZCacheManKey& key);
 
     int32_t GetType() const override;
     // Origin 2 counts from the end of the file: end + offset. A position outside the file is
@@ -40,6 +44,8 @@ public:
     int16_t Flush() override;
     int32_t GetAttribute() const override;
     int16_t GetItsFileLocation(KroZFileSpecify4html* pSpec) const override;
+    // The key made from the file's full path; -1 when it is empty (no trace).
+    int16_t GetCacheManKey(KroZCacheManKey* pKey) const override;
 
     using KroZFile::GetLength;
     using KroZFile::Read;
@@ -54,4 +60,5 @@ private:
     int32_t CountAfterFailure();
 
     int64_t m_nFileMarker;
+    KroZCacheManKey m_CacheManKey;
 };

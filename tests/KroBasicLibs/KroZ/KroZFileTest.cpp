@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "KroZStatus.h"
 #include "PlatformFileTempTree.h"
@@ -125,6 +127,28 @@ TEST_F(KroZFileTest, PermissionThreeStartsTheFileAfresh)
     KroZFile fresh(&missing);
     EXPECT_EQ(0, fresh.Open(KroZFile::EOpenPerm_WriteNew));
     EXPECT_TRUE(tree.Exists("b"));
+}
+
+TEST_F(KroZFileTest, AFailedWriteOpenReportsItsError)
+{
+    // No access-control list to strip and no second attempt: the first failure is the answer.
+    tree.MakeFolder("dir");
+    KroZFileSpecify folderSpec = Spec("dir");
+    KroZFile folder(&folderSpec);
+    EXPECT_EQ(KROZ_ERR_FILE_NOT_FOUND, folder.Open(KroZFile::EOpenPerm_ReadWrite));
+    EXPECT_FALSE(folder.IsOpen());
+    KroZFileSpecify missingSpec = Spec("missing");
+    KroZFile missing(&missingSpec);
+    EXPECT_EQ(KROZ_ERR_FILE_NOT_FOUND, missing.Open(KroZFile::EOpenPerm_ReadWrite));
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    tree.WriteFile("ro", "keep");
+    chmod(tree.Path("ro").c_str(), 0444);
+    KroZFileSpecify readOnlySpec = Spec("ro");
+    KroZFile readOnly(&readOnlySpec);
+    EXPECT_EQ(KROZ_ERR_INVALID_ARG, readOnly.Open(KroZFile::EOpenPerm_ReadWrite));
+    EXPECT_FALSE(readOnly.IsOpen());
+    EXPECT_EQ("keep", tree.ReadFile("ro"));
 }
 
 TEST_F(KroZFileTest, CreateRefusesAnExistingNameAndCreateOpenOpensIt)

@@ -157,3 +157,65 @@ TEST_F(KroZStorageFileTest, NamesItsFileAndFlushesOnlyWhenOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KroZStorageFileKeyTest, KeysNameThePath)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("a", "a");
+    tree.WriteFile("b", "a");
+    KroZFileSpecify4html specA(tree.Path("a").c_str());
+    KroZFileSpecify4html specB(tree.Path("b").c_str());
+    KroZStorageFile a1(specA);
+    KroZStorageFile a2(&specA);
+    KroZStorageFile b(specB);
+    KroZCacheManKey keyA1, keyA2, keyB;
+    ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
+    ASSERT_EQ(0, a2.GetCacheManKey(&keyA2));
+    ASSERT_EQ(0, b.GetCacheManKey(&keyB));
+    EXPECT_EQ(keyA1, keyA2);
+    EXPECT_NE(keyA1, keyB);
+    EXPECT_EQ(-1, a1.GetCacheManKey(nullptr));
+    KroZCacheManKey other;
+    other.Append(7);
+    EXPECT_EQ(0, a1.SetCacheManKey(other));
+    ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
+    EXPECT_EQ(keyA2, keyA1);
+
+    // The key is the path's bytes, each widened with its sign, mixed into whatever it held.
+    KroZCacheManKey expected;
+    for (char const byte : tree.Path("a"))
+        expected.Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
+    EXPECT_EQ(expected, keyA2);
+
+    KroZStorageFile unnamed(KroZFileSpecify4html{});
+    KroZCacheManKey none;
+    EXPECT_EQ(-1, unnamed.GetCacheManKey(&none));
+    EXPECT_EQ(1, unnamed.SetCacheManKey(other));
+    EXPECT_EQ(0, unnamed.GetCacheManKey(&none));
+    EXPECT_EQ(other, none);
+}
+
+TEST(KroZStorageFileKeyTest, NonAsciiPathBytesAreSignExtended)
+{
+    PlatformFileTempTree tree;
+    const std::string name = "\xC3\xA9t\xC3\xA9";
+    tree.WriteFile(name, "x");
+    KroZFileSpecify spec(tree.Path(name).c_str());
+    KroZFile file(&spec);
+    KroZCacheManKey key;
+    key.Append(5);
+    KroZCacheManKey expected = key;
+    EXPECT_EQ(0, file.CreateCacheManKey(&key));
+    for (char const byte : tree.Path(name))
+        expected.Append16(static_cast<unsigned short>(int16_t(static_cast<signed char>(byte))));
+    EXPECT_EQ(expected, key);
+    KroZCacheManKey zeroExtended;
+    zeroExtended.Append(5);
+    for (unsigned char const byte : tree.Path(name))
+        zeroExtended.Append16(byte);
+    EXPECT_NE(zeroExtended, key);
+}
+
+} // namespace
