@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +52,27 @@ MPTaskID HoldFromAnotherTask(KroZSemaphoreX& lock, int nLine)
     }).join();
     return holder;
 }
+
+// Locks built while this lives behave as on one processor: no spinning, no yielding, straight
+// to sleep.
+class SingleProcessorLocks {
+public:
+    SingleProcessorLocks()
+        : m_nSpin(KroZSemaphoreX::m_nSpinLoopCountDefault), m_nZero(KroZSemaphoreX::m_nZeroLoopCountDefault)
+    {
+        KroZSemaphoreX::m_nSpinLoopCountDefault = 0;
+        KroZSemaphoreX::m_nZeroLoopCountDefault = 0;
+    }
+    ~SingleProcessorLocks()
+    {
+        KroZSemaphoreX::m_nSpinLoopCountDefault = m_nSpin;
+        KroZSemaphoreX::m_nZeroLoopCountDefault = m_nZero;
+    }
+
+private:
+    int32_t m_nSpin;
+    int32_t m_nZero;
+};
 
 } // namespace
 
@@ -137,17 +160,20 @@ TEST(KroZSemaphoreXTest, ACorruptLockWordIsReportedOnceAndLeftAlone)
     lock.m_sem.m_Semaphore.store(0);
 }
 
-TEST(KroZSemaphoreXTest, ConcurrentIncrementsLoseNoUpdate)
+namespace {
+
+void IncrementUnderContention(KroZBlockSemaphoreX& lock)
 {
-    KroZBlockSemaphoreX lock;
     constexpr int kThreads = 8;
-    constexpr int kRounds = 5000;
+    constexpr int kRounds = 20000;
     long long counter = 0;
     const uint64_t assertsBefore = KroZDebug::GetAssertFailureCount();
 
     // Plain, recursive, guarded and timed acquisitions all exclude each other; the main thread
     // takes part so the priority queue is exercised too.
+    std::latch start(kThreads + 1);
     const auto work = [&](int nKind) {
+        start.arrive_and_wait();
         for (int i = 0; i < kRounds; ++i) {
             switch ((nKind + i) % 4) {
             case 0:
@@ -189,6 +215,21 @@ TEST(KroZSemaphoreXTest, ConcurrentIncrementsLoseNoUpdate)
     EXPECT_EQ(KroZDebug::GetAssertFailureCount(), assertsBefore) << "waiter bookkeeping went wrong";
 }
 
+} // namespace
+
+TEST(KroZSemaphoreXTest, ConcurrentIncrementsLoseNoUpdate)
+{
+    KroZBlockSemaphoreX lock;
+    IncrementUnderContention(lock);
+}
+
+TEST(KroZSemaphoreXTest, ConcurrentIncrementsLoseNoUpdateWhenWaitersOnlySleep)
+{
+    SingleProcessorLocks settings;
+    KroZBlockSemaphoreX lock;
+    IncrementUnderContention(lock);
+}
+
 // Each way of giving up on a held lock, on the main thread (priority queue) and on another
 // thread (common queue): the lock stays with its holder and the queues are as before.
 TEST(KroZSemaphoreXTest, GivingUpLeavesTheHolderAndTheWaiterCounts)
@@ -210,42 +251,47 @@ TEST(KroZSemaphoreXTest, GivingUpLeavesTheHolderAndTheWaiterCounts)
         {"cancel exclusive",
          [](KroZSemaphoreX& l, KroZProgress* p, KroZSemaphoreXAnalize* a) { return l.LockExclusive(1, kHere, p, a); }, true},
     };
-    const bool bSpins = KroZSemaphoreX::m_nSpinLoopCountDefault > 0;
-    const bool bYields = KroZSemaphoreX::m_nZeroLoopCountDefault > 0;
+    for (const bool bOneProcessor : {false, true}) {
+        for (const Case& c : cases) {
+            for (const bool bOnMain : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (bOnMain ? " on the main thread" : " on another thread") +
+                             (bOneProcessor ? ", one processor" : ""));
+                std::optional<SingleProcessorLocks> settings;
+                if (bOneProcessor)
+                    settings.emplace();
+                const bool bSpins = KroZSemaphoreX::m_nSpinLoopCountDefault > 0;
+                const bool bYields = KroZSemaphoreX::m_nZeroLoopCountDefault > 0;
+                KroZSemaphoreX lock;
+                const MPTaskID holder = HoldFromAnotherTask(lock, 77);
+                CancelledProgress progress;
+                KroZSemaphoreXAnalize analize;
+                const uint64_t assertsBefore = KroZDebug::GetAssertFailureCount();
 
-    for (const Case& c : cases) {
-        for (const bool bOnMain : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (bOnMain ? " on the main thread" : " on another thread"));
-            KroZSemaphoreX lock;
-            const MPTaskID holder = HoldFromAnotherTask(lock, 77);
-            CancelledProgress progress;
-            KroZSemaphoreXAnalize analize;
-            const uint64_t assertsBefore = KroZDebug::GetAssertFailureCount();
+                bool bLocked = true;
+                if (bOnMain)
+                    bLocked = c.attempt(lock, &progress, &analize);
+                else
+                    std::thread([&] { bLocked = c.attempt(lock, &progress, &analize); }).join();
 
-            bool bLocked = true;
-            if (bOnMain)
-                bLocked = c.attempt(lock, &progress, &analize);
-            else
-                std::thread([&] { bLocked = c.attempt(lock, &progress, &analize); }).join();
+                EXPECT_FALSE(bLocked);
+                EXPECT_EQ(lock.GetLockTID(), holder);
+                EXPECT_EQ(lock.GetLineNo(), 77);
+                EXPECT_EQ(lock.GetWaitCount(), 0);
+                EXPECT_EQ(lock.GetPryWaitCount(), 0);
+                EXPECT_FALSE(lock.IsPryWaiting());
+                EXPECT_EQ(KroZDebug::GetAssertFailureCount(), assertsBefore);
+                EXPECT_LE(progress.asked.load(), 1) << "cancel is asked after the first sleep";
 
-            EXPECT_FALSE(bLocked);
-            EXPECT_EQ(lock.GetLockTID(), holder);
-            EXPECT_EQ(lock.GetLineNo(), 77);
-            EXPECT_EQ(lock.GetWaitCount(), 0);
-            EXPECT_EQ(lock.GetPryWaitCount(), 0);
-            EXPECT_FALSE(lock.IsPryWaiting());
-            EXPECT_EQ(KroZDebug::GetAssertFailureCount(), assertsBefore);
-            EXPECT_LE(progress.asked.load(), 1) << "cancel is asked after the first sleep";
-
-            // Which phases ran and failed: spin (2), yield (4), sleep of the main (6) or another (8).
-            const int nSleepPair = bOnMain ? 6 : 8;
-            EXPECT_EQ(analize.GetPair(2).count, c.sleeps && bSpins ? 1u : 0u);
-            EXPECT_EQ(analize.GetPair(4).count, c.sleeps && bYields ? 1u : 0u);
-            EXPECT_EQ(analize.GetPair(nSleepPair).count, c.sleeps ? 1u : 0u);
-            EXPECT_EQ(analize.GetPair(nSleepPair).amount, 0u) << "the lock passes no duration";
-            for (const int nPair : {1, 3, 5, 7})
-                EXPECT_EQ(analize.GetPair(nPair).count, 0u) << "pair " << nPair;
-            lock.Unlock();
+                // Which phases ran and failed: spin (2), yield (4), sleep of the main (6) or another (8).
+                const int nSleepPair = bOnMain ? 6 : 8;
+                EXPECT_EQ(analize.GetPair(2).count, c.sleeps && bSpins ? 1u : 0u);
+                EXPECT_EQ(analize.GetPair(4).count, c.sleeps && bYields ? 1u : 0u);
+                EXPECT_EQ(analize.GetPair(nSleepPair).count, c.sleeps ? 1u : 0u);
+                EXPECT_EQ(analize.GetPair(nSleepPair).amount, 0u) << "the lock passes no duration";
+                for (const int nPair : {1, 3, 5, 7})
+                    EXPECT_EQ(analize.GetPair(nPair).count, 0u) << "pair " << nPair;
+                lock.Unlock();
+            }
         }
     }
 }
