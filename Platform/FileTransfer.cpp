@@ -119,7 +119,7 @@ OSErr WriteBeside(const std::string& destination, mode_t mode, bool durable, boo
     return err;
 }
 
-OSErr CopyFile(const char* sourcePath, const char* destinationPath, bool durable)
+OSErr CopyFile(const char* sourcePath, const char* destinationPath, bool durable, bool replace)
 {
     if (!sourcePath || !destinationPath || !*sourcePath || !*destinationPath)
         return kFMParamErr;
@@ -132,9 +132,9 @@ OSErr CopyFile(const char* sourcePath, const char* destinationPath, bool durable
     if (!S_ISREG(info.st_mode))
         return kFMNotAFileErr;
     struct stat existing;
-    if (lstat(destinationPath, &existing) == 0)
+    if (!replace && lstat(destinationPath, &existing) == 0)
         return kFMDuplicateNameErr;
-    return WriteBeside(destinationPath, info.st_mode & 07777, durable, false,
+    return WriteBeside(destinationPath, info.st_mode & 07777, durable, replace,
                        [&](int to) { return CopyContents(source.Get(), to); });
 }
 
@@ -157,16 +157,23 @@ bool FSIsSameObject(const char* first, const char* second)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-OSErr FSCopyFileNoReplace(const char* sourcePath, const char* destinationPath)
+OSErr FSCopyFile(const char* sourcePath, const char* destinationPath, bool replaceExisting)
 {
-    return CopyFile(sourcePath, destinationPath, false);
+    if (replaceExisting && FSIsSameObject(sourcePath, destinationPath))
+        return kFMDuplicateNameErr;
+    return CopyFile(sourcePath, destinationPath, false, replaceExisting);
 }
 
-OSErr FSMoveObjectNoReplace(const char* sourcePath, const char* destinationPath)
+OSErr FSMoveObject(const char* sourcePath, const char* destinationPath, bool replaceExisting)
 {
     if (!sourcePath || !destinationPath || !*sourcePath || !*destinationPath)
         return kFMParamErr;
-    if (renameat2(AT_FDCWD, sourcePath, AT_FDCWD, destinationPath, RENAME_NOREPLACE) == 0)
+    // Replacing an object by itself (through a link or another spelling) would lose it.
+    if (replaceExisting && FSIsSameObject(sourcePath, destinationPath))
+        return kFMDuplicateNameErr;
+    const int moved = replaceExisting ? rename(sourcePath, destinationPath)
+                                      : renameat2(AT_FDCWD, sourcePath, AT_FDCWD, destinationPath, RENAME_NOREPLACE);
+    if (moved == 0)
         return kFMNoErr;
     if (errno != EXDEV)
         return FSErrorFromErrno(errno);
@@ -176,7 +183,7 @@ OSErr FSMoveObjectNoReplace(const char* sourcePath, const char* destinationPath)
     if (!S_ISREG(info.st_mode))
         return kFMNotAFileErr;
     // The copy must be on disk before the only other copy goes.
-    OSErr err = CopyFile(sourcePath, destinationPath, true);
+    OSErr err = CopyFile(sourcePath, destinationPath, true, replaceExisting);
     if (err == kFMNoErr)
         err = SyncFolder(FolderOf(destinationPath));
     if (err == kFMNoErr && unlink(sourcePath) != 0)

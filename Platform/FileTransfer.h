@@ -1,9 +1,9 @@
 #pragma once
 // Whole-file operations of the engine's file utilities, done in-process over POSIX.
 //
-// Nothing here ever replaces an existing item unless it says so: new names are taken with a
-// no-replace rename, so a file that appeared in the meantime is kept and the call fails with
-// kFMDuplicateNameErr. Files are written under a temporary name beside their destination and
+// Nothing here replaces an existing item unless asked to: new names are taken with a no-replace
+// rename, so a file that appeared in the meantime is kept and the call fails with
+// kFMDuplicateNameErr. Asked to replace, the old item is swapped for the new one atomically. Files are written under a temporary name beside their destination and
 // renamed into place, so nobody ever sees one half written.
 
 #include <cstddef>
@@ -15,11 +15,11 @@
 // A missing path is never the same as anything.
 bool FSIsSameObject(const char* first, const char* second);
 
-// Copies a regular file (an empty one too) to a destination that must not exist yet.
-OSErr FSCopyFileNoReplace(const char* sourcePath, const char* destinationPath);
-// Moves a file or a folder to a destination that must not exist yet. Across file systems a file
-// is copied, made durable and only then unlinked at its source; folders are not moved across.
-OSErr FSMoveObjectNoReplace(const char* sourcePath, const char* destinationPath);
+// Copies a regular file (an empty one too).
+OSErr FSCopyFile(const char* sourcePath, const char* destinationPath, bool replaceExisting);
+// Moves a file or a folder. Across file systems a file is copied, made durable and only then
+// unlinked at its source; folders are not moved across.
+OSErr FSMoveObject(const char* sourcePath, const char* destinationPath, bool replaceExisting);
 // Writes the bytes as the whole content of the file, replacing an existing file atomically.
 OSErr FSWriteFileAtomically(const char* path, const void* bytes, size_t count);
 

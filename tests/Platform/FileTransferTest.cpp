@@ -41,8 +41,8 @@ TEST(FileTransfer, CopyTakesEmptyAndFullFilesAndLeavesNoTemporary)
     tree.WriteFile("empty", "");
     tree.WriteFile("full", std::string(200000, 'x') + "end");
     tree.MakeFolder("to");
-    EXPECT_EQ(FSCopyFileNoReplace(tree.Path("empty").c_str(), tree.Path("to/empty").c_str()), kFMNoErr);
-    EXPECT_EQ(FSCopyFileNoReplace(tree.Path("full").c_str(), tree.Path("to/full").c_str()), kFMNoErr);
+    EXPECT_EQ(FSCopyFile(tree.Path("empty").c_str(), tree.Path("to/empty").c_str(), false), kFMNoErr);
+    EXPECT_EQ(FSCopyFile(tree.Path("full").c_str(), tree.Path("to/full").c_str(), false), kFMNoErr);
     EXPECT_EQ(tree.ReadFile("to/empty"), "");
     EXPECT_EQ(tree.ReadFile("to/full"), tree.ReadFile("full"));
     EXPECT_EQ(EntriesIn(tree.Path("to")), 2u);
@@ -55,9 +55,9 @@ TEST(FileTransfer, CopyAndMoveRefuseAnExistingDestinationOrALinkToTheSource)
     tree.WriteFile("other", "other");
     tree.MakeLink("alias", tree.Path("source"));
     for (const char* destination : {"other", "alias", "source"}) {
-        EXPECT_EQ(FSCopyFileNoReplace(tree.Path("source").c_str(), tree.Path(destination).c_str()),
+        EXPECT_EQ(FSCopyFile(tree.Path("source").c_str(), tree.Path(destination).c_str(), false),
                   kFMDuplicateNameErr) << destination;
-        EXPECT_EQ(FSMoveObjectNoReplace(tree.Path("source").c_str(), tree.Path(destination).c_str()),
+        EXPECT_EQ(FSMoveObject(tree.Path("source").c_str(), tree.Path(destination).c_str(), false),
                   kFMDuplicateNameErr) << destination;
     }
     EXPECT_EQ(tree.ReadFile("source"), "keep me");
@@ -65,13 +65,30 @@ TEST(FileTransfer, CopyAndMoveRefuseAnExistingDestinationOrALinkToTheSource)
     EXPECT_EQ(EntriesIn(tree.Root()), 3u);
 }
 
+TEST(FileTransfer, ReplacingSwapsTheOldFileButNeverTheSourceItself)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("source", "new");
+    tree.WriteFile("old", "old");
+    tree.WriteFile("old2", "old");
+    tree.MakeLink("alias", tree.Path("source"));
+    EXPECT_EQ(FSCopyFile(tree.Path("source").c_str(), tree.Path("old").c_str(), true), kFMNoErr);
+    EXPECT_EQ(tree.ReadFile("old"), "new");
+    EXPECT_EQ(FSMoveObject(tree.Path("old").c_str(), tree.Path("old2").c_str(), true), kFMNoErr);
+    EXPECT_EQ(tree.ReadFile("old2"), "new");
+    EXPECT_FALSE(tree.Exists("old"));
+    EXPECT_EQ(FSCopyFile(tree.Path("source").c_str(), tree.Path("alias").c_str(), true), kFMDuplicateNameErr);
+    EXPECT_EQ(FSMoveObject(tree.Path("alias").c_str(), tree.Path("source").c_str(), true), kFMDuplicateNameErr);
+    EXPECT_EQ(tree.ReadFile("source"), "new");
+}
+
 TEST(FileTransfer, CopyRefusesFoldersAndMissingSources)
 {
     PlatformFileTempTree tree;
     tree.MakeFolder("folder");
-    EXPECT_EQ(FSCopyFileNoReplace(tree.Path("folder").c_str(), tree.Path("copy").c_str()), kFMNotAFileErr);
-    EXPECT_EQ(FSCopyFileNoReplace(tree.Path("missing").c_str(), tree.Path("copy").c_str()), kFMFileNotFoundErr);
-    EXPECT_EQ(FSCopyFileNoReplace(nullptr, tree.Path("copy").c_str()), kFMParamErr);
+    EXPECT_EQ(FSCopyFile(tree.Path("folder").c_str(), tree.Path("copy").c_str(), false), kFMNotAFileErr);
+    EXPECT_EQ(FSCopyFile(tree.Path("missing").c_str(), tree.Path("copy").c_str(), false), kFMFileNotFoundErr);
+    EXPECT_EQ(FSCopyFile(nullptr, tree.Path("copy").c_str(), false), kFMParamErr);
     EXPECT_FALSE(tree.Exists("copy"));
 }
 
@@ -80,7 +97,7 @@ TEST(FileTransfer, MoveRenamesWithinAFileSystem)
     PlatformFileTempTree tree;
     tree.WriteFile("a", "moved");
     tree.MakeFolder("sub");
-    EXPECT_EQ(FSMoveObjectNoReplace(tree.Path("a").c_str(), tree.Path("sub/b").c_str()), kFMNoErr);
+    EXPECT_EQ(FSMoveObject(tree.Path("a").c_str(), tree.Path("sub/b").c_str(), false), kFMNoErr);
     EXPECT_FALSE(tree.Exists("a"));
     EXPECT_EQ(tree.ReadFile("sub/b"), "moved");
 }
@@ -95,7 +112,7 @@ TEST(FileTransfer, MoveAcrossFileSystemsCopiesThenUnlinks)
     std::string other = "/dev/shm/lumivane-move-XXXXXX";
     ASSERT_NE(mkdtemp(other.data()), nullptr);
     tree.WriteFile("a", "across");
-    EXPECT_EQ(FSMoveObjectNoReplace(tree.Path("a").c_str(), (other + "/a").c_str()), kFMNoErr);
+    EXPECT_EQ(FSMoveObject(tree.Path("a").c_str(), (other + "/a").c_str(), false), kFMNoErr);
     EXPECT_FALSE(tree.Exists("a"));
     std::ifstream in(other + "/a");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
