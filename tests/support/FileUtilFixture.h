@@ -40,6 +40,14 @@ protected:
         dir.Set((relative.empty() ? m_Tree.Root() + "/" : m_Tree.Path(relative) + "/").c_str());
         return dir;
     }
+    // Writes a file, making its folders first.
+    void Put(const std::string& relative, const std::string& contents = std::string()) const
+    {
+        const size_t slash = relative.rfind('/');
+        if (slash != std::string::npos)
+            m_Tree.MakeFolder(relative.substr(0, slash));
+        m_Tree.WriteFile(relative, contents);
+    }
     // Full texts relative to the tree, in list order.
     template <class T>
     std::vector<std::string> Relative(const KroZListTemplate<T>& list) const

@@ -22,18 +22,18 @@ protected:
     void SetUp() override
     {
         FileUtilFixture::SetUp();
-        m_Tree.WriteFile("a.jpg", "a");
-        m_Tree.WriteFile("b.JPG", "b");
-        m_Tree.WriteFile("c.txt", "c");
-        m_Tree.WriteFile(".hidden.jpg", "h");
+        Put("a.jpg", "a");
+        Put("b.JPG", "b");
+        Put("c.txt", "c");
+        Put(".hidden.jpg", "h");
         m_Tree.MakeLink("link.jpg", m_Tree.Path("a.jpg"));
         m_Tree.MakeFolder("sub1/deep");
-        m_Tree.WriteFile("sub1/d.jpg", "d");
-        m_Tree.WriteFile("sub1/deep/e.jpg", "e");
+        Put("sub1/d.jpg", "d");
+        Put("sub1/deep/e.jpg", "e");
         m_Tree.MakeFolder("sub2");
-        m_Tree.WriteFile("sub2/f.jpg", "f");
+        Put("sub2/f.jpg", "f");
         m_Tree.MakeFolder(".hiddendir");
-        m_Tree.WriteFile(".hiddendir/g.jpg", "g");
+        Put(".hiddendir/g.jpg", "g");
         m_Tree.MakeLink("linkdir", m_Tree.Path("sub1"));
     }
 
@@ -121,8 +121,8 @@ TEST_F(FolderSearch, EmptyResultsMissingFoldersAndListsThatAlreadyHeldEntries)
 TEST_F(FolderSearch, ExtensionlessFilesMatchOnlyAnEmptyKind)
 {
     m_Tree.MakeFolder("plain");
-    m_Tree.WriteFile("plain/README", "r");
-    m_Tree.WriteFile("plain/x.jpg", "x");
+    Put("plain/README", "r");
+    Put("plain/x.jpg", "x");
     const KroYPathSpecFileKind none("");
     EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("plain"), &none, 1, 0), 0);
     EXPECT_EQ(Sorted(m_Files), (Strings{"plain/README"}));
@@ -144,7 +144,7 @@ TEST_F(FolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch)
 {
     m_Tree.MakeFolder("many");
     for (int i = 0; i < 150; ++i)
-        m_Tree.WriteFile("many/f" + std::to_string(i) + ".jpg", "x");
+        Put("many/f" + std::to_string(i) + ".jpg", "x");
     CancelProgress progress;
     auto cancelAndTake = [](KroYPathSpecA const&, void* user) -> unsigned char {
         static_cast<CancelProgress*>(user)->m_bCancel = true;
@@ -171,7 +171,7 @@ using SameBaseFiles = FileUtilFixture;
 TEST_F(SameBaseFiles, AreCaseSensitiveAndSkipFolders)
 {
     for (const char* name : {"IMG_0001.TOB", "IMG_0001.jpg", "img_0001.xmp", "IMG_0002.jpg"})
-        m_Tree.WriteFile(name, "x");
+        Put(name, "x");
     m_Tree.MakeFolder("IMG_0001");
     KroZListTemplate<KroYPathSpecA> same;
     EXPECT_EQ(KroYPathSpecUtilFiles::SearchSameBaseFiles(File("IMG_0001.TOB"), same), 0);
