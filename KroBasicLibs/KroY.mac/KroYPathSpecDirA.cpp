@@ -21,7 +21,7 @@ constexpr int kMaxDeltaSteps = 4096;
 // A folder name as the file system takes it: at most 255 bytes of UTF-8, no '/'.
 bool ToFileSystemName(KroZString const& name, int codePage, std::vector<UniChar>& units)
 {
-    CFStringRef string = KroZUnicode::CreateStringRefWithMBCS(name, codePage);
+    CFStringRef string = KroYPathSpecBasicFunctions::CreateStringRef(name, codePage);
     if (string == nullptr)
         return false;
     std::string bytes;
@@ -54,6 +54,16 @@ std::vector<KroZString> SplitComponents(KroZString const& text)
         end = i;
     }
     return components;
+}
+
+// The specification of a directory text; the root folder too, which the text form of the file
+// specification leaves alone.
+bool InitializeFromText(tOSXFileSpec& spec, KroZString const& text)
+{
+    FSRef root;
+    if (text == "/")
+        return FSMakeRootRef(&root) == noErr && spec.InitializeWithFSRef(root);
+    return spec.InitializeWithUTF8String(text);
 }
 
 } // namespace
@@ -188,7 +198,7 @@ int16_t KroYPathSpecDirA::Set(KroZString const& text)
     }
     SetTextOnly(work);
     tOSXFileSpec spec;
-    if (spec.InitializeWithUTF8String(m_String) && spec.IsDirectory(true))
+    if (InitializeFromText(spec, m_String) && spec.IsDirectory(true))
         return Set(spec);
     m_osxfs.Clear();
     return 0;
@@ -302,7 +312,7 @@ void KroYPathSpecDirA::ResolveRelative(KroYPathSpecDirR const& relative, KroYPat
     const int length = text.GetLength();
     if (length > 1 && text.GetAt(length - 1) == '/')
         text = text.Left(length - 1);
-    CFStringRef string = KroZUnicode::CreateStringRefWithMBCS(text, GetCodePage());
+    CFStringRef string = CreateStringRef(text, GetCodePage());
     if (string == nullptr)
         return;
     const std::vector<std::vector<UniChar>> components = CFStringSplitAtUnit(string, '/');
@@ -441,7 +451,7 @@ int16_t KroYPathSpecDirA::CreateDirectoryRecursive()
             return 0;
         current = found;
     }
-    Set(text);
+    Set(static_cast<char const*>(text));
     return 1;
 }
 
@@ -496,7 +506,7 @@ tOSXFileSpec& KroYPathSpecDirA::GetOSXFSObject() const
         ClearCaches();
         const KroZString text = GetString();
         if (!text.IsEmpty())
-            m_osxfs.InitializeWithUTF8String(text);
+            InitializeFromText(m_osxfs, text);
     }
     return m_osxfs;
 }

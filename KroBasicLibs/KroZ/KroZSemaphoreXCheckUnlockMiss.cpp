@@ -2,29 +2,14 @@
 
 #include "Debugger.h"
 #include "KroZDebug.h"
+#include "KroZStringEx2.h"
+#include "KroZThreadBase.h"
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 namespace {
 
 const char* const kSourcePath = "KroBasicLibs/KroZ/KroZSemaphoreX";
-
-void AppendFormat(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void AppendFormat(std::string& text, const char* format, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (length > 0)
-        text.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
-}
 
 int TaskNumber(MPTaskID task)
 {
@@ -32,31 +17,35 @@ int TaskNumber(MPTaskID task)
 }
 
 // One line per ring member the caller holds; answers how many there were.
-int32_t DescribeHeld(_LIST_KIND kind, std::string& report)
+int32_t DescribeHeld(_LIST_KIND kind, KroZStringEx2& report)
 {
     int32_t nFound = 0;
     for (KroZSemaphoreX* pHeld = KroZSemaphoreX::SearchLockedSemaphore(kind, nullptr); pHeld != nullptr;
          pHeld = KroZSemaphoreX::SearchLockedSemaphore(kind, pHeld)) {
         const char* pFile = pHeld->GetFileName();
-        AppendFormat(report, "ExLockCnt=%d TID=%d LockPos=%s(%d) ", pHeld->GetLockCnt(),
-                     TaskNumber(pHeld->GetLockTID()), pFile != nullptr ? pFile : "", pHeld->GetLineNo());
+        report.AppendFormat("ExLockCnt=%d TID=%d LockPos=%s(%d) ", pHeld->GetLockCnt(), TaskNumber(pHeld->GetLockTID()),
+                            pFile != nullptr ? pFile : "", pHeld->GetLineNo());
         if (pHeld->GetListingName() != nullptr) {
             report += "Name=";
             report += pHeld->GetListingName();
         }
-        report += '\n';
+        report += "\n";
         ++nFound;
     }
     return nFound;
 }
 
-// Reports quietly with the member lines attached; a thread is never parked here, it stops only
-// in an attached debugger.
-void Report(int nLine, const std::string& message, const std::string& members)
+// A thread is never parked here: with m_bStopIfError it stops only in an attached debugger.
+void Report(int nLine, const KroZStringEx2& message)
 {
-    KroZDebug::Assert(0, kSourcePath, nLine, message.c_str(), 1, 0, members.c_str());
+    KroZDebug::Assert(0, kSourcePath, nLine, message, 1, 0, nullptr);
     if (KroZSemaphoreXCheckUnlockMiss::m_bStopIfError)
         Debugger();
+}
+
+int MyTID()
+{
+    return TaskNumber(KroZThreadBase::GetCurrentThreadID());
 }
 
 } // namespace
@@ -68,17 +57,18 @@ void KroZSemaphoreXCheckUnlockMiss::Check0(_LIST_KIND kind, const char* pText, i
 {
     if (!m_bCheckEnable)
         return;
-    std::string members;
+    KroZStringEx2 members;
     const int32_t nFound = DescribeHeld(kind, members);
     if (nFound == 0)
         return;
-    std::string message;
-    AppendFormat(message, "KroZSemaphoreXCheckUnlockMiss::Check0() : val0=%d val1=%d ", val0, val1);
+    KroZStringEx2 message;
+    message.Format("KroZSemaphoreXCheckUnlockMiss::Check0() : val0=%d val1=%d ", val0, val1);
     if (pText != nullptr)
         message += pText;
-    AppendFormat(message, " LockedSemCnt=%d/%d MyTID=%d", nFound, KroZSemaphoreX::GetTotalListingSemaphoreCnt(kind),
-                 TaskNumber(MPCurrentTaskID()));
-    Report(1800, message, members);
+    message.AppendFormat(" LockedSemCnt=%d/%d MyTID=%d", nFound, KroZSemaphoreX::GetTotalListingSemaphoreCnt(kind),
+                         MyTID());
+    KroZDebug::TraceR("%s\n%s", static_cast<const char*>(message), static_cast<const char*>(members));
+    Report(1800, message);
 }
 
 void KroZSemaphoreXCheckUnlockMiss::Check(_LIST_KIND kind, const char* pText, int32_t val0, int32_t val1)
@@ -88,16 +78,17 @@ void KroZSemaphoreXCheckUnlockMiss::Check(_LIST_KIND kind, const char* pText, in
     int32_t nSum = 0;
     const int32_t nCount = KroZSemaphoreX::SearchLockedSemaphoreCnt(kind, &nSum);
     if (m_nLockedCnt >= 0 && (m_nLockedCnt != nCount || m_nLockedExTotalCnt != nSum)) {
-        std::string members;
+        KroZStringEx2 members;
         DescribeHeld(kind, members);
-        std::string message;
-        AppendFormat(message, "KroZSemaphoreXCheckUnlockMiss::Check() : val0=%d val1=%d ", val0, val1);
+        KroZStringEx2 message;
+        message.Format("KroZSemaphoreXCheckUnlockMiss::Check() : val0=%d val1=%d ", val0, val1);
         if (pText != nullptr)
             message += pText;
-        AppendFormat(message, " LockedSemCnt=%d->%d/%d LockedExTotalCnt=%d->%d MyTID=%d", m_nLockedCnt, nCount,
-                     KroZSemaphoreX::GetTotalListingSemaphoreCnt(kind), m_nLockedExTotalCnt, nSum,
-                     TaskNumber(MPCurrentTaskID()));
-        Report(1753, message, members);
+        message.AppendFormat(" LockedSemCnt=%d->%d/%d LockedExTotalCnt=%d->%d MyTID=%d", m_nLockedCnt, nCount,
+                             KroZSemaphoreX::GetTotalListingSemaphoreCnt(kind), m_nLockedExTotalCnt, nSum, MyTID());
+        KroZDebug::TraceR("%s\n", static_cast<const char*>(message));
+        KroZDebug::TraceR("%s\n", static_cast<const char*>(members));
+        Report(1753, message);
     }
     m_nLockedCnt = nCount;
     m_nLockedExTotalCnt = nSum;

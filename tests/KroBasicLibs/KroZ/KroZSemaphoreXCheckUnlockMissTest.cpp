@@ -1,8 +1,12 @@
 #include "KroZSemaphoreXCheckUnlockMiss.h"
 
 #include "KroZDebug.h"
+#include "KroZStringEx2.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -36,8 +40,25 @@ TEST_F(KroZSemaphoreXCheckUnlockMissTest, Check0ReportsHeldMembersAndCarriesOn)
     EXPECT_EQ(Reports(), 0u);
 
     ASSERT_TRUE(m_first.LockExclusive(10, "holder"));
-    check.Check0(_LIST_KIND_2, nullptr, 1, 2);
+    ASSERT_EQ(m_second.ConnectList(_LIST_KIND_2, "named"), -1) << "already listed";
+    KroZSemaphoreX named;
+    ASSERT_EQ(named.ConnectList(_LIST_KIND_2, "named"), 0);
+    ASSERT_TRUE(named.LockExclusive(11, "holder"));
+    check.Check0(_LIST_KIND_2, "why", 1, 2);
     EXPECT_EQ(Reports(), 1u);
+
+    const int nMe = static_cast<int>(reinterpret_cast<uintptr_t>(MPCurrentTaskID()));
+    const std::string expected =
+        "KroZSemaphoreXCheckUnlockMiss::Check0() : val0=1 val1=2 why LockedSemCnt=2/" +
+        std::to_string(KroZSemaphoreX::GetTotalListingSemaphoreCnt(_LIST_KIND_2)) + " MyTID=" + std::to_string(nMe) +
+        "\r\nExLockCnt=1 TID=" + std::to_string(nMe) + " LockPos=holder(11) Name=named\r\nExLockCnt=1 TID=" +
+        std::to_string(nMe) + " LockPos=holder(10) \r\n";
+    KroZStringEx2 traces;
+    KroZDebug::GetTraceLog(&traces);
+    const std::string text = static_cast<const char*>(traces);
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+    named.UnlockExclusive();
     m_first.UnlockExclusive();
 }
 
