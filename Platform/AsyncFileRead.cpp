@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,12 +19,18 @@ std::atomic<AsyncForkReader> g_reader{&FSReadFork};
 // drained, so no queued request is left without its completion.
 class IOThreadPool {
 public:
+    // Keeps whatever threads could be started; with none, every request is refused.
     IOThreadPool()
     {
         const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, kMaxIOThreads);
-        for (unsigned i = 0; i < count; ++i)
-            m_threads.emplace_back([this] { Run(); });
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                m_threads.emplace_back([this] { Run(); });
+        } catch (std::exception const&) {
+        }
     }
+
+    bool CanServe() const { return !m_threads.empty(); }
 
     ~IOThreadPool()
     {
@@ -87,9 +94,12 @@ OSErr PBReadForkAsync(FSForkIOParam* block)
     if (!block || !block->ioCompletion || (!block->buffer && block->requestCount > 0) ||
         block->positionMode != fsFromStart || block->positionOffset < 0)
         return kFMParamErr;
+    IOThreadPool& pool = Pool();
+    if (!pool.CanServe())
+        return kFMIOErr;
     block->ioResult = kFMRequestPending;
     block->actualCount = 0;
-    Pool().Queue(block);
+    pool.Queue(block);
     return kFMNoErr;
 }
 

@@ -29,7 +29,8 @@ struct FSForkIOParam {
 
 // Queues the read. 0 when queued: the completion routine will be called exactly once. A
 // request refused at once (no completion routine, no buffer, a mode other than fsFromStart, a
-// negative offset) answers kFMParamErr and is never completed.
+// negative offset) answers kFMParamErr, and kFMIOErr when no I/O thread could be started; a
+// refused request is never completed.
 OSErr PBReadForkAsync(FSForkIOParam* block);
 
 // The read each I/O thread performs; FSReadFork unless a test puts another in (for example one

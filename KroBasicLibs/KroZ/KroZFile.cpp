@@ -340,6 +340,18 @@ int16_t KroZFile::CreateCacheManKey(KroZCacheManKey* pKey) const
         return KROZ_OK;
     for (char const byte : m_FileSpecify.m_MacFileSpec.GetFullPathUTF8String())
         pKey->Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
+    // A file replaced under the same path must not meet the results cached for its predecessor.
+    FSRef ref;
+    FSCatalogInfo info;
+    if (m_FileSpecify.m_MacFileSpec.GetFSRef(ref) &&
+        FSGetCatalogInfo(&ref, kFSCatInfoVolume | kFSCatInfoNodeID | kFSCatInfoDataSizes | kFSCatInfoContentMod, &info,
+                         nullptr, nullptr) == kFMNoErr) {
+        pKey->SetINT64(uint64_t(info.volume));
+        pKey->SetINT64(uint64_t(info.nodeID));
+        pKey->SetINT64(info.dataLogicalSize);
+        pKey->SetINT64(uint64_t(info.contentModDate.seconds));
+        pKey->Append(info.contentModDate.nanoseconds);
+    }
     return KROZ_OK;
 }
 

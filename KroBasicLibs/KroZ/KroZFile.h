@@ -90,7 +90,8 @@ public:
     static char const* const* GetKROImageExt(int& count);
 
     // Mixes the file's full path (UTF-8, each byte widened with its sign) into the key, which is
-    // not cleared first. Always 0.
+    // not cleared first, then, for an existing file, its identity as it stands now: device,
+    // inode, size and modification time. Always 0.
     int16_t CreateCacheManKey(KroZCacheManKey* pKey) const;
 
     // The engine status for a File Manager result.

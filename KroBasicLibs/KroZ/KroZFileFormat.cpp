@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "KroZBuffer.h"
 #include "KroZFile.h"
@@ -70,11 +71,22 @@ bool KroZFileFormat::IsNeedLBConv() const
     return kBigEndianHost ? m_Header.byteOrder == 0 : m_Header.byteOrder != 0;
 }
 
+bool KroZFileFormat::AttachFile(KroZFileSpecify const* pSpec)
+{
+    try {
+        m_pFile = std::make_unique<KroZFile>(pSpec);
+    } catch (std::bad_alloc const&) {
+        return false;
+    }
+    return true;
+}
+
 int16_t KroZFileFormat::CreateFile(KroZFileSpecify const* pSpec)
 {
     if (m_pFile)
         return KROZ_ERR_FORMAT_CREATE;
-    m_pFile = std::make_unique<KroZFile>(pSpec);
+    if (!AttachFile(pSpec))
+        return KROZ_ERR_NO_MEMORY;
     return m_pFile->Create(KroZFile::EOpenPerm_WriteNew);
 }
 
@@ -82,7 +94,8 @@ int16_t KroZFileFormat::OpenFileForRead(KroZFileSpecify const* pSpec)
 {
     if (m_pFile)
         return KROZ_ERR_FORMAT_OPEN;
-    m_pFile = std::make_unique<KroZFile>(pSpec);
+    if (!AttachFile(pSpec))
+        return KROZ_ERR_NO_MEMORY;
     return m_pFile->Open(KroZFile::EOpenPerm_Read);
 }
 
@@ -90,7 +103,8 @@ int16_t KroZFileFormat::OpenFileForWrite(KroZFileSpecify const* pSpec)
 {
     if (m_pFile)
         return KROZ_ERR_FORMAT_OPEN;
-    m_pFile = std::make_unique<KroZFile>(pSpec);
+    if (!AttachFile(pSpec))
+        return KROZ_ERR_NO_MEMORY;
     return m_pFile->Open(KroZFile::EOpenPerm_WriteNew);
 }
 

@@ -114,6 +114,7 @@ public:
 
 protected:
     int16_t WriteHeaderAndOpen(int16_t openStatus);
+    bool AttachFile(KroZFileSpecify const* pSpec);
 
     bool m_bOpen;
     bool m_bSessionOpen;

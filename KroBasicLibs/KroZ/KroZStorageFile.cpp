@@ -44,6 +44,14 @@ int16_t KroZStorageFile::ConvertErrorNumber(int32_t fileStatus)
     }
 }
 
+int16_t KroZStorageFile::Open(EOpenPerm perm)
+{
+    const int16_t status = KroZFile4html::Open(perm);
+    if (status == KROZ_OK && IsOpen())
+        RereadMarker();
+    return status;
+}
+
 int32_t KroZStorageFile::GetType() const
 {
     return kTypeFile;

@@ -25,6 +25,9 @@ public:
     // Takes the given key only while the own key is still empty: 1 when taken, 0 otherwise.
     int16_t SetCacheManKey(KroZCacheManKey& key);
 
+    // A new opening starts at the beginning of the file, and so does the marker.
+    int16_t Open(EOpenPerm perm) override;
+
     int32_t GetType() const override;
     // Origin 2 counts from the end of the file: end + offset. A position outside the file is
     // refused by the file system (-10605 beyond the end); any origin value other than 1, 2 or 3

@@ -1,5 +1,6 @@
 #include "MacAsyncFileIO.h"
 
+#include <new>
 #include <type_traits>
 
 #include "KroZStatus.h"
@@ -38,7 +39,9 @@ int16_t MacAsyncFileIO::Open(tOSXFileSpec& spec, int16_t permission)
     FSRef ref;
     if (m_pParamBlock || !spec.GetFSRef(ref))
         return KROZ_ERR_FAILED;
-    auto pBlock = std::make_unique<MacDeviceParamBlock>();
+    std::unique_ptr<MacDeviceParamBlock> pBlock(new (std::nothrow) MacDeviceParamBlock);
+    if (!pBlock)
+        return memFullErr;
     HFSUniStr255 forkName;
     OSErr err = FSGetDataForkName(&forkName);
     if (err != kFMNoErr)

@@ -50,7 +50,7 @@ public:
     virtual ~MacAsyncFileIO();
 
     // -1 when open already or the specification names no existing file; a fork-layer failure
-    // is answered as it is.
+    // is answered as it is (memFullErr when no request block can be had).
     int16_t Open(tOSXFileSpec& spec, int16_t permission);
     // The fork's size apart from the status: -1 when closed or the size cannot be had.
     int16_t GetLength(uint64_t* pLength) const;

@@ -82,6 +82,22 @@ TEST_F(KroZStorageFileTest, NoMovesNeedNoOpenFile)
     EXPECT_EQ(-1, storage.GetMarker());
 }
 
+TEST_F(KroZStorageFileTest, ReopeningStartsAgainAtTheBeginning)
+{
+    KroZStorageFile storage(spec);
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    char buffer[5];
+    int32_t count = 5;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    ASSERT_EQ(0, storage.Close());
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    EXPECT_EQ(0, storage.GetMarker());
+    ASSERT_EQ(0, storage.SetMarker(5, KroZStorage::EStorageFrom_Begin));
+    count = 1;
+    ASSERT_EQ(0, storage.Read(buffer, count));
+    EXPECT_EQ('5', buffer[0]);
+}
+
 TEST_F(KroZStorageFileTest, AttributesFollowThePermission)
 {
     KroZStorageFile storage(spec);
@@ -183,11 +199,12 @@ TEST(KroZStorageFileKeyTest, KeysNameThePath)
     ASSERT_EQ(0, a1.GetCacheManKey(&keyA1));
     EXPECT_EQ(keyA2, keyA1);
 
-    // The key is the path's bytes, each widened with its sign, mixed into whatever it held.
-    KroZCacheManKey expected;
-    for (char const byte : tree.Path("a"))
-        expected.Append16(static_cast<unsigned short>(static_cast<int16_t>(static_cast<signed char>(byte))));
-    EXPECT_EQ(expected, keyA2);
+    // The same path holding another file is another key.
+    tree.WriteFile("a", "longer contents");
+    KroZStorageFile replaced(specA);
+    KroZCacheManKey keyReplaced;
+    ASSERT_EQ(0, replaced.GetCacheManKey(&keyReplaced));
+    EXPECT_NE(keyA2, keyReplaced);
 
     KroZStorageFile unnamed(KroZFileSpecify4html{});
     KroZCacheManKey none;
@@ -197,11 +214,10 @@ TEST(KroZStorageFileKeyTest, KeysNameThePath)
     EXPECT_EQ(other, none);
 }
 
-TEST(KroZStorageFileKeyTest, NonAsciiPathBytesAreSignExtended)
+TEST(KroZStorageFileKeyTest, AMissingFileIsKeyedByItsPathBytesSignExtended)
 {
     PlatformFileTempTree tree;
     const std::string name = "\xC3\xA9t\xC3\xA9";
-    tree.WriteFile(name, "x");
     KroZFileSpecify spec(tree.Path(name).c_str());
     KroZFile file(&spec);
     KroZCacheManKey key;
