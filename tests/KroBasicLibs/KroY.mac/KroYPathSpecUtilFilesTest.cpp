@@ -403,8 +403,9 @@ TEST_F(Queries, TemporaryAndCurrentFolders)
     for (const Case& c : cases) {
         KroYPathSpecDirA folder;
         EXPECT_EQ(Util::GetTemporaryDirA(&folder, const_cast<char* const*>(c.entries.data())), c.status);
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(std::string(static_cast<const char*>(folder.GetFullpathString())), c.folder);
+        }
     }
     EXPECT_EQ(Util::GetTemporaryDirA(nullptr, nullptr), -1);
 
