@@ -150,8 +150,11 @@ public:
         if (m_Path.empty())
             return;
         // Only the folder this process made goes, and links inside it are removed, not followed.
-        tOSXFileSpec folder(EngineText(m_Path));
-        folder.DeleteDirectory(true);
+        // Named by reference, so that shut-down converts no text.
+        FSRef ref;
+        bool isFolder = false;
+        if (FSPathMakeRef(m_Path.c_str(), &ref, &isFolder) == kFMNoErr && isFolder)
+            tOSXFileSpec(ref).DeleteDirectory(true);
         m_Path.clear();
     }
 

@@ -178,6 +178,17 @@ TEST_F(Delete, PermanentDeletionTakesFilesAndFoldersAndStopsAtTheFirstFailure)
     EXPECT_EQ(Util::DeleteFilesInternal(none, 0), 0);
 }
 
+TEST_F(Delete, PermanentDeletionRemovesALinkNotWhatItLeadsTo)
+{
+    Put("target/keep.jpg", "keep");
+    m_Tree.MakeLink("link", m_Tree.Path("target"));
+    KroZListTemplate<KroYPathSpecA> files;
+    files.InsBottom(File("link"));
+    EXPECT_EQ(Util::DeleteFilesInternal(files, 0), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(m_Tree.Path("link")));
+    EXPECT_EQ(m_Tree.ReadFile("target/keep.jpg"), "keep");
+}
+
 TEST_F(Delete, TrashFlagMovesItemsToTheTrash)
 {
     const char* old = getenv("XDG_DATA_HOME");
