@@ -134,8 +134,12 @@ OSErr CopyFile(const char* sourcePath, const char* destinationPath, bool durable
     struct stat existing;
     if (!replace && lstat(destinationPath, &existing) == 0)
         return kFMDuplicateNameErr;
-    return WriteBeside(destinationPath, info.st_mode & 07777, durable, replace,
-                       [&](int to) { return CopyContents(source.Get(), to); });
+    // A copy keeps the source's times, as a copy made by hand would.
+    return WriteBeside(destinationPath, info.st_mode & 07777, durable, replace, [&](int to) {
+        const OSErr err = CopyContents(source.Get(), to);
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        return err != kFMNoErr || futimens(to, times) == 0 ? err : FSErrorFromErrno(errno);
+    });
 }
 
 OSErr SyncFolder(const std::string& folder)
@@ -195,14 +199,22 @@ OSErr FSWriteFileAtomically(const char* path, const void* bytes, size_t count)
 {
     if (!path || !*path || (!bytes && count > 0))
         return kFMParamErr;
+    // Through a link, the file it leads to is the one replaced; the link stays a link.
+    std::string target = path;
     struct stat info;
+    if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!realpath(path, resolved))
+            return FSErrorFromErrno(errno);
+        target = resolved;
+    }
     mode_t mode = 0644;
-    if (stat(path, &info) == 0) {
+    if (stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             return kFMNotAFileErr;
         mode = info.st_mode & 07777;
     }
-    return WriteBeside(path, mode, true, true, [&](int to) {
+    return WriteBeside(target, mode, true, true, [&](int to) {
         const char* from = static_cast<const char*>(bytes);
         for (size_t done = 0; done < count;) {
             const ssize_t put = write(to, from + done, count - done);

@@ -137,6 +137,30 @@ TEST(FileTransfer, WriteReplacesAtomicallyAndKeepsTheMode)
     EXPECT_EQ(EntriesIn(tree.Root()), 3u);
 }
 
+TEST(FileTransfer, CopiesKeepTheSourceTimes)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("a", "x");
+    const struct timespec old[2] = {{1000, 0}, {2000, 500}};
+    ASSERT_EQ(utimensat(AT_FDCWD, tree.Path("a").c_str(), old, 0), 0);
+    ASSERT_EQ(FSCopyFile(tree.Path("a").c_str(), tree.Path("b").c_str(), false), kFMNoErr);
+    struct stat info;
+    ASSERT_EQ(stat(tree.Path("b").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 2000);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 500);
+}
+
+TEST(FileTransfer, WritingThroughALinkReplacesItsTarget)
+{
+    PlatformFileTempTree tree;
+    tree.MakeFolder("real");
+    tree.WriteFile("real/settings.ini", "old");
+    tree.MakeLink("settings.ini", tree.Path("real/settings.ini"));
+    EXPECT_EQ(FSWriteFileAtomically(tree.Path("settings.ini").c_str(), "new", 3), kFMNoErr);
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("settings.ini")));
+    EXPECT_EQ(tree.ReadFile("real/settings.ini"), "new");
+}
+
 TEST(FileTransfer, TouchSetsTheModificationTimeToNow)
 {
     PlatformFileTempTree tree;
