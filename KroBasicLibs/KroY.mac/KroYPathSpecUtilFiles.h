@@ -13,7 +13,6 @@
 // only (copies are made where a path needs changing).
 
 #include <cstdint>
-#include <string>
 
 #include "KroYPathSpecA.h"
 #include "KroYPathSpecDirA.h"

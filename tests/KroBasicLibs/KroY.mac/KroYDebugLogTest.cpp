@@ -14,7 +14,7 @@
 
 namespace {
 
-class DebugLog : public FileUtilFixture {
+class KroYDebugLogTest : public FileUtilFixture {
 protected:
     void TearDown() override
     {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(DebugLog, SwitchedOffItKeepsNothing)
+TEST_F(KroYDebugLogTest, SwitchedOffItKeepsNothing)
 {
     Log().AddLog("dropped", nullptr, 0);
     EXPECT_EQ(Log().GetRecordCount(), 0);
@@ -46,7 +46,7 @@ TEST_F(DebugLog, SwitchedOffItKeepsNothing)
     EXPECT_EQ(Log().GetRecordCount(), 0);
 }
 
-TEST_F(DebugLog, TheRingWrapsOverTheOldest)
+TEST_F(KroYDebugLogTest, TheRingWrapsOverTheOldest)
 {
     Log().SetLogMode(3, nullptr, "ring");
     for (const char* line : {"one", "two", "three", "four", "five"})
@@ -62,7 +62,7 @@ TEST_F(DebugLog, TheRingWrapsOverTheOldest)
     EXPECT_FALSE(Log().GetRecord(3, &record));
 }
 
-TEST_F(DebugLog, SessionsWriteEnterAndExitLines)
+TEST_F(KroYDebugLogTest, SessionsWriteEnterAndExitLines)
 {
     Log().SetLogMode(8, nullptr, "sessions");
     {
@@ -92,7 +92,7 @@ KroYDebugLogElement Record(KroYDebugLogElement::_INDENT indent, const char* mess
     return record;
 }
 
-TEST_F(DebugLog, RecordTextFollowsTheIndentMarks)
+TEST_F(KroYDebugLogTest, RecordTextFollowsTheIndentMarks)
 {
     struct Case {
         KroYDebugLogElement::_INDENT indent;
@@ -120,7 +120,7 @@ TEST_F(DebugLog, RecordTextFollowsTheIndentMarks)
     }
 }
 
-TEST_F(DebugLog, FileLinesCarryEveryField)
+TEST_F(KroYDebugLogTest, FileLinesCarryEveryField)
 {
     const KroYPathSpecA path = File("call.log");
     Log().SetLogMode(4, &path, "file");
@@ -136,7 +136,7 @@ TEST_F(DebugLog, FileLinesCarryEveryField)
     EXPECT_NE(text.find("\twith\t extra\tx.cpp\t5\t1"), std::string::npos) << text;
 }
 
-TEST_F(DebugLog, AFileThatCannotBeMadeSendsLinesToTheRing)
+TEST_F(KroYDebugLogTest, AFileThatCannotBeMadeSendsLinesToTheRing)
 {
     const KroYPathSpecA missing = File("no/such/folder/call.log");
     Log().SetLogMode(4, &missing, "file");
@@ -145,7 +145,7 @@ TEST_F(DebugLog, AFileThatCannotBeMadeSendsLinesToTheRing)
     EXPECT_EQ(Message(0), "to the ring");
 }
 
-TEST_F(DebugLog, FormattedLinesAreCut)
+TEST_F(KroYDebugLogTest, FormattedLinesAreCut)
 {
     Log().SetLogMode(2, nullptr, "format");
     EXPECT_EQ(Log().AddLogFormat("a=%d b=%s", 1, "x"), 0);
@@ -155,7 +155,7 @@ TEST_F(DebugLog, FormattedLinesAreCut)
     EXPECT_EQ(Message(1).size(), 102400u);
 }
 
-TEST_F(DebugLog, CoreLogsGoToAFileOnlyWhenThereIsSomething)
+TEST_F(KroYDebugLogTest, CoreLogsGoToAFileOnlyWhenThereIsSomething)
 {
     KroZStringEx2 asserts;
     KroZStringEx2 traces;
@@ -185,7 +185,7 @@ void RecordCallBack(uint64_t magic, int entered, MPTaskID, KroYDebugLogSession* 
                                  std::to_string(list ? list->m_Sessions.GetNum() : -1));
 }
 
-TEST_F(DebugLog, RecordedSessionsKeepAPerThreadStack)
+TEST_F(KroYDebugLogTest, RecordedSessionsKeepAPerThreadStack)
 {
     g_CallBacks.events.clear();
     KroYDebugLogSession::ms_bRecordDebugLog = 1;
@@ -203,7 +203,7 @@ TEST_F(DebugLog, RecordedSessionsKeepAPerThreadStack)
     EXPECT_EQ(KroYDebugLogSession::ms_DebugLogList.GetNum(), 0);
 }
 
-TEST_F(DebugLog, SwitchingOffWhileThreadsWriteIsSafe)
+TEST_F(KroYDebugLogTest, SwitchingOffWhileThreadsWriteIsSafe)
 {
     std::atomic<bool> stop{false};
     std::vector<std::thread> writers;
@@ -220,7 +220,7 @@ TEST_F(DebugLog, SwitchingOffWhileThreadsWriteIsSafe)
         writer.join();
 }
 
-TEST_F(DebugLog, TestCodeWritesItsLogIntoTheEngineTemporaryFolder)
+TEST_F(KroYDebugLogTest, TestCodeWritesItsLogIntoTheEngineTemporaryFolder)
 {
     Log().TestCode();
     EXPECT_TRUE(Log().IsLogging());

@@ -30,7 +30,7 @@ public:
     long long m_nLastElapsed = 0;
 };
 
-class DebugThread : public ::testing::Test {
+class KroYDebugThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
     static KroYDebugThread& Thread() { return *KroYDebugThread::m_sptheKroYDebugThread; }
 };
 
-TEST_F(DebugThread, WithoutALogThreadNothingArms)
+TEST_F(KroYDebugThreadTest, WithoutALogThreadNothingArms)
 {
     CountingTimer timer;
     EXPECT_EQ(timer.Enable(100, "name", "text", 1), -1);
@@ -60,7 +60,7 @@ TEST_F(DebugThread, WithoutALogThreadNothingArms)
     EXPECT_EQ(KroYDebugLog::EndDebugThread(), -1);
 }
 
-TEST_F(DebugThread, AWatchDogExpiresOncePerArming)
+TEST_F(KroYDebugThreadTest, AWatchDogExpiresOncePerArming)
 {
     ASSERT_EQ(KroYDebugThread::MakeObject(), 0);
     EXPECT_EQ(KroYDebugThread::MakeObject(), -1);
@@ -106,7 +106,7 @@ TEST_F(DebugThread, AWatchDogExpiresOncePerArming)
     EXPECT_FALSE(timer.IsArmed());
 }
 
-TEST_F(DebugThread, OnlyACriticalTimeOutStopsThePass)
+TEST_F(KroYDebugThreadTest, OnlyACriticalTimeOutStopsThePass)
 {
     ASSERT_EQ(KroYDebugThread::MakeObject(), 0);
     CountingTimer timer;
@@ -153,7 +153,7 @@ int ChordStopsAt(KroYDebugThread& thread, int holdPasses, int releasePasses)
     return 0;
 }
 
-TEST_F(DebugThread, TheKeyChordNeedsItsFullLength)
+TEST_F(KroYDebugThreadTest, TheKeyChordNeedsItsFullLength)
 {
     KroYGetAsyncKeyState::SetPlatformQuery(ChordQuery);
     KroYDebugThread thread;
@@ -172,7 +172,7 @@ int16_t PressOnceQuery(int key)
     return key == 65 && g_PressQueries.fetch_add(1) == 0 ? int16_t(1) : int16_t(0);
 }
 
-TEST_F(DebugThread, APressSeenByOnePollerReachesTheOthers)
+TEST_F(KroYDebugThreadTest, APressSeenByOnePollerReachesTheOthers)
 {
     g_PressQueries = 0;
     KroYGetAsyncKeyState::SetPlatformQuery(PressOnceQuery);
@@ -198,7 +198,7 @@ KroYHPCounter SteppingClock()
     return KroYHPCounter(0, static_cast<int32_t>(readings[step % 4]));
 }
 
-TEST_F(DebugThread, SleepGranularityIsTheRoundedMean)
+TEST_F(KroYDebugThreadTest, SleepGranularityIsTheRoundedMean)
 {
     KroYDebugThread thread;
     EXPECT_EQ(thread.GetSleepGranularity(), -1);
@@ -221,7 +221,7 @@ void RecordStop(const char* cause)
     g_StopCause = cause;
 }
 
-TEST_F(DebugThread, TheRunningThreadStopsOnACriticalTimeOut)
+TEST_F(KroYDebugThreadTest, TheRunningThreadStopsOnACriticalTimeOut)
 {
     g_StopCause = nullptr;
     KroYDebugThread::SetStopHandler(RecordStop);
@@ -249,7 +249,7 @@ TEST_F(DebugThread, TheRunningThreadStopsOnACriticalTimeOut)
     KroYDebugLog::m_theKroYDebugLog.SetLogMode(0, nullptr, nullptr);
 }
 
-TEST_F(DebugThread, ARealThreadMeasuresItsSleeps)
+TEST_F(KroYDebugThreadTest, ARealThreadMeasuresItsSleeps)
 {
     KroYHPCounter::SetClockFunc(nullptr);
     ASSERT_EQ(KroYDebugLog::StartDebugThread(), 0);
@@ -264,7 +264,7 @@ TEST_F(DebugThread, ARealThreadMeasuresItsSleeps)
     EXPECT_EQ(KroYDebugLog::EndDebugThread(), -1);
 }
 
-TEST_F(DebugThread, OnlyTheFirstTrappedExceptionIsHandled)
+TEST_F(KroYDebugThreadTest, OnlyTheFirstTrappedExceptionIsHandled)
 {
     KroYDebugLog::SetTrapException(0);
     EXPECT_EQ(KroYDebugLog::ExceptFilter(nullptr), 0);

@@ -17,7 +17,7 @@ public:
 };
 
 // a.jpg b.JPG c.txt, hidden and linked items, sub1/d.jpg sub1/deep/e.jpg sub2/f.jpg.
-class FolderSearch : public FileUtilFixture {
+class UtilFilesFolderSearch : public FileUtilFixture {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
     KroZListTemplate<KroYPathSpecA> m_Files;
 };
 
-TEST_F(FolderSearch, DepthDecidesHowFarFoldersAreEntered)
+TEST_F(UtilFilesFolderSearch, DepthDecidesHowFarFoldersAreEntered)
 {
     struct Case {
         int depth;
@@ -71,7 +71,7 @@ TEST_F(FolderSearch, DepthDecidesHowFarFoldersAreEntered)
     }
 }
 
-TEST_F(FolderSearch, FolderListIsPreOrderAndFilesComeWhereTheirFolderWasMet)
+TEST_F(UtilFilesFolderSearch, FolderListIsPreOrderAndFilesComeWhereTheirFolderWasMet)
 {
     KroZListTemplate<KroYPathSpecDirA> folders;
     ASSERT_EQ(Search(-1, &folders), 0);
@@ -84,7 +84,7 @@ TEST_F(FolderSearch, FolderListIsPreOrderAndFilesComeWhereTheirFolderWasMet)
     EXPECT_EQ(std::abs(fileAt("sub1/d.jpg") - fileAt("sub1/deep/e.jpg")), 1);
 }
 
-TEST_F(FolderSearch, DepthMinusTwoOffersSubFoldersToTheFilterAsPaths)
+TEST_F(UtilFilesFolderSearch, DepthMinusTwoOffersSubFoldersToTheFilterAsPaths)
 {
     auto notSub2 = [](KroYPathSpecA const& candidate, void*) -> unsigned char {
         return std::string(static_cast<const char*>(candidate.GetFileName())) != "sub2";
@@ -93,7 +93,7 @@ TEST_F(FolderSearch, DepthMinusTwoOffersSubFoldersToTheFilterAsPaths)
     EXPECT_EQ(Sorted(m_Files), (Strings{"a.jpg", "b.JPG", "c.txt", "sub1"}));
 }
 
-TEST_F(FolderSearch, SharedExtensionsOfferAFileOncePerKindUntilTaken)
+TEST_F(UtilFilesFolderSearch, SharedExtensionsOfferAFileOncePerKindUntilTaken)
 {
     int calls = 0;
     auto refuse = [](KroYPathSpecA const&, void* user) -> unsigned char {
@@ -107,7 +107,7 @@ TEST_F(FolderSearch, SharedExtensionsOfferAFileOncePerKindUntilTaken)
     EXPECT_EQ(calls, 4);  // a.jpg and b.JPG, twice each
 }
 
-TEST_F(FolderSearch, EmptyResultsMissingFoldersAndListsThatAlreadyHeldEntries)
+TEST_F(UtilFilesFolderSearch, EmptyResultsMissingFoldersAndListsThatAlreadyHeldEntries)
 {
     m_Tree.MakeFolder("empty");
     EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("empty"), &m_Jpeg, 1, -1), 1001);
@@ -118,7 +118,7 @@ TEST_F(FolderSearch, EmptyResultsMissingFoldersAndListsThatAlreadyHeldEntries)
     EXPECT_EQ(m_Files.GetNum(), 1);
 }
 
-TEST_F(FolderSearch, ExtensionlessFilesMatchOnlyAnEmptyKind)
+TEST_F(UtilFilesFolderSearch, ExtensionlessFilesMatchOnlyAnEmptyKind)
 {
     m_Tree.MakeFolder("plain");
     Put("plain/README", "r");
@@ -128,7 +128,7 @@ TEST_F(FolderSearch, ExtensionlessFilesMatchOnlyAnEmptyKind)
     EXPECT_EQ(Sorted(m_Files), (Strings{"plain/README"}));
 }
 
-TEST_F(FolderSearch, CancellationBeforeTheCallAddsNothing)
+TEST_F(UtilFilesFolderSearch, CancellationBeforeTheCallAddsNothing)
 {
     CancelProgress progress;
     progress.m_bCancel = true;
@@ -140,7 +140,7 @@ TEST_F(FolderSearch, CancellationBeforeTheCallAddsNothing)
     EXPECT_EQ(folders.GetNum(), 0);
 }
 
-TEST_F(FolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch)
+TEST_F(UtilFilesFolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch)
 {
     m_Tree.MakeFolder("many");
     for (int i = 0; i < 150; ++i)
@@ -157,7 +157,7 @@ TEST_F(FolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch)
     EXPECT_EQ(m_Files.GetNum(), 100);  // the batch under way is finished, the next is not fetched
 }
 
-TEST_F(FolderSearch, SearchFoldersListsImmediateVisibleFoldersOnly)
+TEST_F(UtilFilesFolderSearch, SearchFoldersListsImmediateVisibleFoldersOnly)
 {
     KroZListTemplate<KroYPathSpecDirA> folders;
     EXPECT_EQ(KroYPathSpecUtilFiles::SearchFolders(&folders, Dir(""), nullptr), 0);
@@ -166,9 +166,9 @@ TEST_F(FolderSearch, SearchFoldersListsImmediateVisibleFoldersOnly)
     EXPECT_EQ(KroYPathSpecUtilFiles::SearchFolders(&none, Dir("sub2"), nullptr), 1001);
 }
 
-using SameBaseFiles = FileUtilFixture;
+using UtilFilesSameBase = FileUtilFixture;
 
-TEST_F(SameBaseFiles, AreCaseSensitiveAndSkipFolders)
+TEST_F(UtilFilesSameBase, AreCaseSensitiveAndSkipFolders)
 {
     for (const char* name : {"IMG_0001.TOB", "IMG_0001.jpg", "img_0001.xmp", "IMG_0002.jpg"})
         Put(name, "x");

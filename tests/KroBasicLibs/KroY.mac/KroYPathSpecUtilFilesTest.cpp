@@ -27,9 +27,9 @@ Strings Listing(const std::string& folder)
     return names;
 }
 
-using CopyMove = FileUtilFixture;
+using UtilFilesCopyMove = FileUtilFixture;
 
-TEST_F(CopyMove, MovingIntoAMissingFolderChainCreatesIt)
+TEST_F(UtilFilesCopyMove, MovingIntoAMissingFolderChainCreatesIt)
 {
     Put("a.jpg", "image");
     EXPECT_EQ(Util::CopyMoveFile(File("a.jpg"), File("x/y/z/b.jpg"), 0), 0);
@@ -40,7 +40,7 @@ TEST_F(CopyMove, MovingIntoAMissingFolderChainCreatesIt)
     EXPECT_EQ(m_Tree.ReadFile("x/y/z/b.jpg"), "image");
 }
 
-TEST_F(CopyMove, EmptyFilesCopyAndMove)
+TEST_F(UtilFilesCopyMove, EmptyFilesCopyAndMove)
 {
     Put("empty", "");
     EXPECT_EQ(Util::CopyMoveFile(File("empty"), File("copy"), 1), 0);
@@ -48,7 +48,7 @@ TEST_F(CopyMove, EmptyFilesCopyAndMove)
     EXPECT_EQ(Listing(m_Tree.Root()), (Strings{"copy", "moved"}));
 }
 
-TEST_F(CopyMove, AnExistingDestinationIsRefusedAndKept)
+TEST_F(UtilFilesCopyMove, AnExistingDestinationIsRefusedAndKept)
 {
     Put("a", "source");
     Put("b", "destination");
@@ -59,7 +59,7 @@ TEST_F(CopyMove, AnExistingDestinationIsRefusedAndKept)
     }
 }
 
-TEST_F(CopyMove, TheSourceUnderAnotherNameIsNeverItsOwnDestination)
+TEST_F(UtilFilesCopyMove, TheSourceUnderAnotherNameIsNeverItsOwnDestination)
 {
     Put("dir/src.jpg", "precious");
     m_Tree.MakeLink("alias.jpg", m_Tree.Path("dir/src.jpg"));
@@ -75,7 +75,7 @@ TEST_F(CopyMove, TheSourceUnderAnotherNameIsNeverItsOwnDestination)
     EXPECT_TRUE(std::filesystem::is_symlink(m_Tree.Path("alias.jpg")));
 }
 
-TEST_F(CopyMove, PairsGoOnAfterAFailureAndAnswerTheLastPair)
+TEST_F(UtilFilesCopyMove, PairsGoOnAfterAFailureAndAnswerTheLastPair)
 {
     Put("b", "b");
     KroZListTemplate<KroYPathSpecA> sources;
@@ -92,7 +92,7 @@ TEST_F(CopyMove, PairsGoOnAfterAFailureAndAnswerTheLastPair)
     EXPECT_EQ(Util::CopyMoveFiles(sources, targets, nullptr, KroZString(""), 1, 0, 0), -1);
 }
 
-TEST_F(CopyMove, IntoAFolderReplacesSameNamesButSkipsMissingSources)
+TEST_F(UtilFilesCopyMove, IntoAFolderReplacesSameNamesButSkipsMissingSources)
 {
     Put("a.jpg", "new");
     Put("to/a.jpg", "old");
@@ -110,9 +110,9 @@ TEST_F(CopyMove, IntoAFolderReplacesSameNamesButSkipsMissingSources)
     EXPECT_EQ(Util::CopyMoveFiles(itself, Dir("nowhere"), nullptr, KroZString(""), 1), -1);
 }
 
-using Delete = FileUtilFixture;
+using UtilFilesDelete = FileUtilFixture;
 
-TEST_F(Delete, DeleteFileAnswersZeroOnlyForADeletedFile)
+TEST_F(UtilFilesDelete, DeleteFileAnswersZeroOnlyForADeletedFile)
 {
     Put("f", "x");
     m_Tree.MakeFolder("folder");
@@ -122,7 +122,7 @@ TEST_F(Delete, DeleteFileAnswersZeroOnlyForADeletedFile)
     EXPECT_TRUE(m_Tree.Exists("folder"));
 }
 
-TEST_F(Delete, DeleteLocalFileEmptiesAndRemovesATree)
+TEST_F(UtilFilesDelete, DeleteLocalFileEmptiesAndRemovesATree)
 {
     Put("t/a.jpg", "");
     m_Tree.MakeFolder("t/s/u");
@@ -136,7 +136,7 @@ TEST_F(Delete, DeleteLocalFileEmptiesAndRemovesATree)
     EXPECT_FALSE(m_Tree.Exists("t"));
 }
 
-TEST_F(Delete, HiddenItemsAndLinksKeepTheirFoldersAndLinkTargetsAreNeverFollowed)
+TEST_F(UtilFilesDelete, HiddenItemsAndLinksKeepTheirFoldersAndLinkTargetsAreNeverFollowed)
 {
     Put("outside/keep.jpg", "keep");
     Put("t/a.jpg", "");
@@ -151,7 +151,7 @@ TEST_F(Delete, HiddenItemsAndLinksKeepTheirFoldersAndLinkTargetsAreNeverFollowed
     EXPECT_EQ(m_Tree.ReadFile("outside/keep.jpg"), "keep");
 }
 
-TEST_F(Delete, DeleteUnnecessaryFileKeepsOnlyTheListedItems)
+TEST_F(UtilFilesDelete, DeleteUnnecessaryFileKeepsOnlyTheListedItems)
 {
     for (const char* name : {"c/keep.ini", "c/drop.ini", "c/keepdir/x", "c/dropdir/y/z"})
         Put(name, "");
@@ -162,7 +162,7 @@ TEST_F(Delete, DeleteUnnecessaryFileKeepsOnlyTheListedItems)
     EXPECT_EQ(Listing(m_Tree.Path("c")), (Strings{"keep.ini", "keepdir", "keepdir/x"}));
 }
 
-TEST_F(Delete, PermanentDeletionTakesFilesAndFoldersAndStopsAtTheFirstFailure)
+TEST_F(UtilFilesDelete, PermanentDeletionTakesFilesAndFoldersAndStopsAtTheFirstFailure)
 {
     Put("a", "");
     Put("d/inner/b", "");
@@ -178,7 +178,7 @@ TEST_F(Delete, PermanentDeletionTakesFilesAndFoldersAndStopsAtTheFirstFailure)
     EXPECT_EQ(Util::DeleteFilesInternal(none, 0), 0);
 }
 
-TEST_F(Delete, PermanentDeletionRemovesALinkNotWhatItLeadsTo)
+TEST_F(UtilFilesDelete, PermanentDeletionRemovesALinkNotWhatItLeadsTo)
 {
     Put("target/keep.jpg", "keep");
     m_Tree.MakeLink("link", m_Tree.Path("target"));
@@ -189,7 +189,7 @@ TEST_F(Delete, PermanentDeletionRemovesALinkNotWhatItLeadsTo)
     EXPECT_EQ(m_Tree.ReadFile("target/keep.jpg"), "keep");
 }
 
-TEST_F(Delete, TrashFlagMovesItemsToTheTrash)
+TEST_F(UtilFilesDelete, TrashFlagMovesItemsToTheTrash)
 {
     const char* old = getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
@@ -206,9 +206,9 @@ TEST_F(Delete, TrashFlagMovesItemsToTheTrash)
     EXPECT_EQ(m_Tree.ReadFile("data/Trash/files/photo.jpg"), "p");
 }
 
-using Renaming = FileUtilFixture;
+using UtilFilesRenaming = FileUtilFixture;
 
-TEST_F(Renaming, CompanionsFollowWithTheirExtensionsCased)
+TEST_F(UtilFilesRenaming, CompanionsFollowWithTheirExtensionsCased)
 {
     struct Case {
         int extensionCase;
@@ -232,7 +232,7 @@ TEST_F(Renaming, CompanionsFollowWithTheirExtensionsCased)
     }
 }
 
-TEST_F(Renaming, ATakenTargetRenamesNothing)
+TEST_F(UtilFilesRenaming, ATakenTargetRenamesNothing)
 {
     for (const char* name : {"IMG_0001.TOB", "IMG_0001.jpg", "DSC_0001.jpg"})
         Put(name, name);
@@ -241,7 +241,7 @@ TEST_F(Renaming, ATakenTargetRenamesNothing)
     EXPECT_EQ(Listing(m_Tree.Root()), (Strings{"DSC_0001.jpg", "IMG_0001.TOB", "IMG_0001.jpg"}));
 }
 
-TEST_F(Renaming, ACaseVariantTargetIsNeverOverwritten)
+TEST_F(UtilFilesRenaming, ACaseVariantTargetIsNeverOverwritten)
 {
     Put("IMG.jpg", "mine");
     Put("DSC.JPG", "someone else's");
@@ -258,7 +258,7 @@ TEST_F(Renaming, ACaseVariantTargetIsNeverOverwritten)
     EXPECT_FALSE(m_Tree.Exists("b.JPG"));
 }
 
-TEST_F(Renaming, RenameFileChangesOnlyTheLeafAndNeverReplaces)
+TEST_F(UtilFilesRenaming, RenameFileChangesOnlyTheLeafAndNeverReplaces)
 {
     Put("d/a.jpg", "a");
     Put("d/c.jpg", "c");
@@ -271,7 +271,7 @@ TEST_F(Renaming, RenameFileChangesOnlyTheLeafAndNeverReplaces)
     EXPECT_EQ(Util::RenameFile(File("d/missing.jpg"), File("d/x.jpg"), Util::RENAME_FILE_FILEFLAG_NONE), -2);
 }
 
-TEST_F(Renaming, SearchNewNameCountsFromTwoWithinTheLimit)
+TEST_F(UtilFilesRenaming, SearchNewNameCountsFromTwoWithinTheLimit)
 {
     const std::string base = m_Tree.Path("a");
     auto name = [&](int limit) {
@@ -292,7 +292,7 @@ TEST_F(Renaming, SearchNewNameCountsFromTwoWithinTheLimit)
     EXPECT_EQ(std::string(static_cast<const char*>(unchanged.GetFullpathString())), m_Tree.Path("b.jpg"));
 }
 
-TEST_F(Renaming, MakeTHMNamesTheThumbnailCompanion)
+TEST_F(UtilFilesRenaming, MakeTHMNamesTheThumbnailCompanion)
 {
     struct Case {
         const char* file;
@@ -305,9 +305,9 @@ TEST_F(Renaming, MakeTHMNamesTheThumbnailCompanion)
     }
 }
 
-using Queries = FileUtilFixture;
+using UtilFilesQueries = FileUtilFixture;
 
-TEST_F(Queries, CreateFileAnswersItsRealResult)
+TEST_F(UtilFilesQueries, CreateFileAnswersItsRealResult)
 {
     EXPECT_EQ(Util::CreateFile(File("new"), Util::CREATE_FILE_FLAG_NONE), 0);
     EXPECT_TRUE(m_Tree.Exists("new"));
@@ -325,7 +325,7 @@ TEST_F(Queries, CreateFileAnswersItsRealResult)
               -1);
 }
 
-TEST_F(Queries, WriteFileReplacesTheWholeFileAtomically)
+TEST_F(UtilFilesQueries, WriteFileReplacesTheWholeFileAtomically)
 {
     Put("settings.ini", "a long old content");
     EXPECT_EQ(Util::WriteFile(File("settings.ini"), "new"), 0);
@@ -337,7 +337,7 @@ TEST_F(Queries, WriteFileReplacesTheWholeFileAtomically)
     EXPECT_EQ(Listing(m_Tree.Root()), (Strings{"settings.ini"}));
 }
 
-TEST_F(Queries, ExistenceSizesAndTimes)
+TEST_F(UtilFilesQueries, ExistenceSizesAndTimes)
 {
     Put("f", "12345");
     m_Tree.MakeFolder("d");
@@ -366,7 +366,7 @@ TEST_F(Queries, ExistenceSizesAndTimes)
     EXPECT_EQ(Util::SetFileUpdateTime(File("g")), -1);
 }
 
-TEST_F(Queries, TextTests)
+TEST_F(UtilFilesQueries, PathTextsAssertionAndKindDescriptions)
 {
     EXPECT_TRUE(Util::IsAbsolutePath("/a"));
     for (const char* text : {static_cast<const char*>(nullptr), "", "a/b", "\\a"})
@@ -389,7 +389,7 @@ TEST_F(Queries, TextTests)
         EXPECT_STREQ(Util::GetFileKindDescriptionString(static_cast<Util::_APPFILEKIND_ID>(c.id)), c.text) << c.id;
 }
 
-TEST_F(Queries, CompFilePathKeepsShiftJisTrailBytes)
+TEST_F(UtilFilesQueries, CompFilePathKeepsShiftJisTrailBytes)
 {
     const KroZString::_CODEPAGE previous = KroZString::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
     // 0x83 0x41 and 0x83 0x61 are two different katakana: the trail byte is no letter.
@@ -398,7 +398,7 @@ TEST_F(Queries, CompFilePathKeepsShiftJisTrailBytes)
     KroZString::ms_DefaultCodePage = previous;
 }
 
-TEST_F(Queries, TemporaryAndCurrentFolders)
+TEST_F(UtilFilesQueries, TemporaryAndCurrentFolders)
 {
     struct Case {
         std::vector<const char*> entries;
@@ -427,7 +427,7 @@ TEST_F(Queries, TemporaryAndCurrentFolders)
     EXPECT_EQ(Util::GetCurrentDirectoryA(nullptr), -1);
 }
 
-TEST_F(Queries, TheEngineTemporaryFolderIsPrivateAndOnlyItIsRemoved)
+TEST_F(UtilFilesQueries, TheEngineTemporaryFolderIsPrivateAndOnlyItIsRemoved)
 {
     KroYPathSpecDirA first;
     KroYPathSpecDirA second;

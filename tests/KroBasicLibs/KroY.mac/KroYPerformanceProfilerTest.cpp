@@ -9,7 +9,7 @@
 
 namespace {
 
-class Profiler : public FileUtilFixture {
+class PerformanceProfiler : public FileUtilFixture {
 protected:
     void TearDown() override
     {
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(Profiler, SwitchedOffSessionsRecordNothing)
+TEST_F(PerformanceProfiler, SwitchedOffSessionsRecordNothing)
 {
     KroYPerformanceProfiler profiler("off");
     for (int i = 0; i < 3; ++i) {
@@ -45,7 +45,7 @@ TEST_F(Profiler, SwitchedOffSessionsRecordNothing)
     EXPECT_EQ(KroYPerformanceProfiler::AllReport(nullptr), -1);
 }
 
-TEST_F(Profiler, NothingSampledReportsNothing)
+TEST_F(PerformanceProfiler, NothingSampledReportsNothing)
 {
     KroYPerformanceProfiler profiler("never");
     {
@@ -57,7 +57,7 @@ TEST_F(Profiler, NothingSampledReportsNothing)
     EXPECT_EQ(KroYPerformanceProfiler::GetList().GetNum(), 0);
 }
 
-TEST_F(Profiler, FirstSampleJoinsTheListOnceAndDestructionLeavesIt)
+TEST_F(PerformanceProfiler, FirstSampleJoinsTheListOnceAndDestructionLeavesIt)
 {
     {
         KroYPerformanceProfiler first("first");
@@ -72,7 +72,7 @@ TEST_F(Profiler, FirstSampleJoinsTheListOnceAndDestructionLeavesIt)
     EXPECT_EQ(KroYPerformanceProfiler::GetList().GetNum(), 0);
 }
 
-TEST_F(Profiler, ReportLinesInBothFormats)
+TEST_F(PerformanceProfiler, ReportLinesInBothFormats)
 {
     KroYPerformanceProfiler plain("P");
     plain.SetTime(1000);
@@ -94,7 +94,7 @@ TEST_F(Profiler, ReportLinesInBothFormats)
     EXPECT_NE(Line(unnamed).find("最小=-7.0μ"), std::string::npos);
 }
 
-TEST_F(Profiler, SessionsSampleWithTheirLoopCounts)
+TEST_F(PerformanceProfiler, SessionsSampleWithTheirLoopCounts)
 {
     KroYPerformanceProfiler profiler("session");
     KroYPerformanceProfiler::SetProfile(1);
@@ -111,7 +111,7 @@ TEST_F(Profiler, SessionsSampleWithTheirLoopCounts)
     EXPECT_NE(line.find("(計測ループ回数=2x1024回)"), std::string::npos) << line;
 }
 
-TEST_F(Profiler, WriteReportReplacesTheFileOrMakesNone)
+TEST_F(PerformanceProfiler, WriteReportReplacesTheFileOrMakesNone)
 {
     EXPECT_EQ(KroYPerformanceProfiler::WriteReport(File("none.txt")), 0);
     EXPECT_FALSE(m_Tree.Exists("none.txt"));
@@ -131,7 +131,7 @@ TEST_F(Profiler, WriteReportReplacesTheFileOrMakesNone)
     EXPECT_EQ(KroYPerformanceProfiler::WriteReport(File("missing/r.txt")), -1);
 }
 
-TEST_F(Profiler, ConcurrentSamplesAndReportsAgree)
+TEST_F(PerformanceProfiler, ConcurrentSamplesAndReportsAgree)
 {
     KroYPerformanceProfiler shared("shared");
     KroYPerformanceProfiler::SetProfile(1);
