@@ -133,6 +133,13 @@ void KroYDebugLog::SetLogMode(int records, const KroYPathSpecA* path, const char
             m_Records.clear();
         }
     }
+    m_nRingIndex = 0;
+    // Lines go to the file asked for: a log file made for another path is closed, and the
+    // next line makes the new one.
+    if (m_pLogFile && !(pathTaken && *path == m_LogFilePath)) {
+        m_pLogFile->Close();
+        m_pLogFile.reset();
+    }
     if (pathTaken)
         m_LogFilePath = *path;
     else

@@ -56,8 +56,9 @@ public:
     KroYDebugLog(const KroYDebugLog&) = delete;
     KroYDebugLog& operator=(const KroYDebugLog&) = delete;
 
-    // Below 1 record: logging off, ring freed. Otherwise a ring of that many records, and the
-    // log file when the path is valid (an open log file stays the one written to).
+    // Below 1 record: logging off, ring freed. Otherwise a fresh ring of that many records, and
+    // the log file when the path is valid. An open log file stays open while the path stays the
+    // same; another path (or none) closes it.
     void SetLogMode(int records, const KroYPathSpecA* path, const char* name);
     void AddLog(const char* message, const char* file, int line);
     void AddLog2(const char* message, const char* extra, const char* file, int line, KroYDebugLogElement::_INDENT indent);

@@ -136,6 +136,23 @@ TEST_F(KroYDebugLogTest, FileLinesCarryEveryField)
     EXPECT_NE(text.find("\twith\t extra\tx.cpp\t5\t1"), std::string::npos) << text;
 }
 
+TEST_F(KroYDebugLogTest, TheOpenFileStaysForItsPathOnly)
+{
+    const KroYPathSpecA first = File("first.log");
+    const KroYPathSpecA second = File("second.log");
+    Log().SetLogMode(4, &first, "file");
+    Log().AddLog("one", nullptr, 0);
+    Log().SetLogMode(4, &first, "file");
+    Log().AddLog("two", nullptr, 0);
+    Log().SetLogMode(4, &second, "file");
+    Log().AddLog("three", nullptr, 0);
+    const std::string firstText = m_Tree.ReadFile("first.log");
+    EXPECT_NE(firstText.find("\tone\t"), std::string::npos) << firstText;
+    EXPECT_NE(firstText.find("\ttwo\t"), std::string::npos) << firstText;
+    EXPECT_EQ(firstText.find("three"), std::string::npos) << firstText;
+    EXPECT_NE(m_Tree.ReadFile("second.log").find("\tthree\t"), std::string::npos);
+}
+
 TEST_F(KroYDebugLogTest, AFileThatCannotBeMadeSendsLinesToTheRing)
 {
     const KroYPathSpecA missing = File("no/such/folder/call.log");
