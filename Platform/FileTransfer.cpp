@@ -1,0 +1,277 @@
+#include "FileTransfer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Closes on every way out; Release hands the descriptor's close status to the caller.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    int Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return close(fd);
+    }
+
+private:
+    int m_fd;
+};
+
+OSErr CopyWithReadWrite(int from, int to)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FSErrorFromErrno(errno);
+        if (got == 0)
+            return kFMNoErr;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? FSErrorFromErrno(errno) : kFMIOErr;
+            done += put;
+        }
+    }
+}
+
+// The kernel copies (sharing extents where the file system can); file systems that refuse
+// copy_file_range between these two files get the plain loop.
+OSErr CopyContents(int from, int to)
+{
+    for (;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (copied == 0)
+            return kFMNoErr;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
+        return FSErrorFromErrno(errno);
+    }
+    // Nothing was copied yet when the kernel refuses at the first call.
+    if (lseek(from, 0, SEEK_SET) < 0 || lseek(to, 0, SEEK_SET) < 0 || ftruncate(to, 0) != 0)
+        return FSErrorFromErrno(errno);
+    return CopyWithReadWrite(from, to);
+}
+
+// A temporary file beside the destination, filled by `fill`, made durable when asked, then put
+// into place: without replacing anything, or atomically over the old file.
+template <class Fill>
+OSErr WriteBeside(const std::string& destination, mode_t mode, bool durable, bool replace, Fill fill)
+{
+    std::string temporary = FolderOf(destination) + "/." + NameOf(destination) + ".XXXXXX";
+    Descriptor target(mkostemp(temporary.data(), O_CLOEXEC));
+    if (target.Get() < 0)
+        return FSErrorFromErrno(errno);
+    OSErr err = fill(target.Get());
+    if (err == kFMNoErr && fchmod(target.Get(), mode) != 0)
+        err = FSErrorFromErrno(errno);
+    if (err == kFMNoErr && durable && fsync(target.Get()) != 0)
+        err = FSErrorFromErrno(errno);
+    if (target.Close() != 0 && err == kFMNoErr)
+        err = FSErrorFromErrno(errno);
+    if (err == kFMNoErr) {
+        const int renamed = replace ? rename(temporary.c_str(), destination.c_str())
+                                    : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(),
+                                                RENAME_NOREPLACE);
+        if (renamed != 0)
+            err = FSErrorFromErrno(errno);
+    }
+    if (err != kFMNoErr)
+        unlink(temporary.c_str());
+    return err;
+}
+
+OSErr CopyFile(const char* sourcePath, const char* destinationPath, bool durable, bool replace)
+{
+    if (!sourcePath || !destinationPath || !*sourcePath || !*destinationPath)
+        return kFMParamErr;
+    Descriptor source(open(sourcePath, O_RDONLY | O_CLOEXEC));
+    if (source.Get() < 0)
+        return FSErrorFromErrno(errno);
+    struct stat info;
+    if (fstat(source.Get(), &info) != 0)
+        return FSErrorFromErrno(errno);
+    if (!S_ISREG(info.st_mode))
+        return kFMNotAFileErr;
+    struct stat existing;
+    if (!replace && lstat(destinationPath, &existing) == 0)
+        return kFMDuplicateNameErr;
+    // A copy keeps the source's times, as a copy made by hand would.
+    return WriteBeside(destinationPath, info.st_mode & 07777, durable, replace, [&](int to) {
+        const OSErr err = CopyContents(source.Get(), to);
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        return err != kFMNoErr || futimens(to, times) == 0 ? err : FSErrorFromErrno(errno);
+    });
+}
+
+OSErr SyncFolder(const std::string& folder)
+{
+    Descriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0 || fsync(fd.Get()) != 0)
+        return FSErrorFromErrno(errno);
+    return kFMNoErr;
+}
+
+} // namespace
+
+bool FSIsSameObject(const char* first, const char* second)
+{
+    struct stat a;
+    struct stat b;
+    if (!first || !second || stat(first, &a) != 0 || stat(second, &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+OSErr FSCopyFile(const char* sourcePath, const char* destinationPath, bool replaceExisting)
+{
+    if (replaceExisting && FSIsSameObject(sourcePath, destinationPath))
+        return kFMDuplicateNameErr;
+    return CopyFile(sourcePath, destinationPath, false, replaceExisting);
+}
+
+OSErr FSMoveObject(const char* sourcePath, const char* destinationPath, bool replaceExisting)
+{
+    if (!sourcePath || !destinationPath || !*sourcePath || !*destinationPath)
+        return kFMParamErr;
+    // Replacing an object by itself (through a link or another spelling) would lose it.
+    if (replaceExisting && FSIsSameObject(sourcePath, destinationPath))
+        return kFMDuplicateNameErr;
+    const int moved = replaceExisting ? rename(sourcePath, destinationPath)
+                                      : renameat2(AT_FDCWD, sourcePath, AT_FDCWD, destinationPath, RENAME_NOREPLACE);
+    if (moved == 0)
+        return kFMNoErr;
+    if (errno != EXDEV)
+        return FSErrorFromErrno(errno);
+    struct stat info;
+    if (lstat(sourcePath, &info) != 0)
+        return FSErrorFromErrno(errno);
+    if (!S_ISREG(info.st_mode))
+        return kFMNotAFileErr;
+    // The copy must be on disk before the only other copy goes.
+    OSErr err = CopyFile(sourcePath, destinationPath, true, replaceExisting);
+    if (err == kFMNoErr)
+        err = SyncFolder(FolderOf(destinationPath));
+    if (err == kFMNoErr && unlink(sourcePath) != 0)
+        err = FSErrorFromErrno(errno);
+    return err;
+}
+
+OSErr FSWriteFileAtomically(const char* path, const void* bytes, size_t count)
+{
+    if (!path || !*path || (!bytes && count > 0))
+        return kFMParamErr;
+    // Through a link, the file it leads to is the one replaced; the link stays a link.
+    std::string target = path;
+    struct stat info;
+    if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!realpath(path, resolved))
+            return FSErrorFromErrno(errno);
+        target = resolved;
+    }
+    mode_t mode = 0644;
+    if (stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return kFMNotAFileErr;
+        mode = info.st_mode & 07777;
+    }
+    return WriteBeside(target, mode, true, true, [&](int to) {
+        const char* from = static_cast<const char*>(bytes);
+        for (size_t done = 0; done < count;) {
+            const ssize_t put = write(to, from + done, count - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? FSErrorFromErrno(errno) : kFMIOErr;
+            done += size_t(put);
+        }
+        return kFMNoErr;
+    });
+}
+
+OSErr FSTouchModificationTime(const char* path)
+{
+    if (!path || !*path)
+        return kFMParamErr;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    return utimensat(AT_FDCWD, path, times, 0) == 0 ? kFMNoErr : FSErrorFromErrno(errno);
+}
+
+OSErr FSGetWorkingFolder(std::string& path)
+{
+    char* folder = getcwd(nullptr, 0);
+    if (!folder)
+        return FSErrorFromErrno(errno);
+    path = folder;
+    free(folder);
+    return kFMNoErr;
+}
+
+std::string FSSystemTemporaryFolder()
+{
+    const char* variable = getenv("TMPDIR");
+    struct stat info;
+    if (variable && variable[0] == '/' && stat(variable, &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::string folder = variable;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    return "/tmp";
+}
+
+OSErr FSMakePrivateTemporaryFolder(const char* prefix, std::string& path)
+{
+    if (!prefix || !*prefix || std::string(prefix).find('/') != std::string::npos)
+        return kFMParamErr;
+    std::string pattern = FSSystemTemporaryFolder() + "/" + prefix + ".XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return FSErrorFromErrno(errno);
+    char resolved[PATH_MAX];
+    if (!realpath(pattern.c_str(), resolved)) {
+        const int error = errno;
+        rmdir(pattern.c_str());
+        return FSErrorFromErrno(error);
+    }
+    path = resolved;
+    return kFMNoErr;
+}
