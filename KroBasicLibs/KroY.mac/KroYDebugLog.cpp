@@ -8,7 +8,7 @@
 #include "KroYBase.h"
 #include "KroYDateTime.h"
 #include "KroYLockHold.h"
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 #include "KroZDebug.h"
 #include "KroZStorageFile.h"
 #include "KroZStorageTools.h"
@@ -298,7 +298,7 @@ void KroYDebugLog::TestCode()
     // land anywhere on this system.
     KroYPathSpecDirA folder;
     KroYPathSpecA path;
-    if (KroYPathSpecUtilFiles::GetOSTemporaryDirA(&folder) == 0)
+    if (KroYPathSpecUtil::GetOSTemporaryDirA(&folder) == 0)
         path = folder + KroYPathSpecFile("KroYErrLog.txt");
     SetLogMode(100, &path, "Test log ...");
     AddLog2("KroYDebugLog::TestCode() Try", " Entered(Logger).", __FILE__, __LINE__, KroYDebugLogElement::INDENT_LOGGER);

@@ -1,4 +1,4 @@
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 
 #include <climits>
 #include <cstring>
@@ -103,33 +103,6 @@ bool IsCancelled(KroZProgress* progress)
     return progress && progress->IsCancel();
 }
 
-// Lower-case for single-byte letters only; the second byte of a Shift-JIS character is taken
-// as it is.
-int CompareNoCaseDoubleByteExact(char const* first, char const* second)
-{
-    const bool shiftJis = KroZString::ms_DefaultCodePage.load() == KroZStringTypeDefine::CODEPAGE_SHIFT_JIS;
-    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
-    const auto* a = reinterpret_cast<unsigned char const*>(first);
-    const auto* b = reinterpret_cast<unsigned char const*>(second);
-    for (;;) {
-        if (shiftJis && KroZKanji::IsLeadByte(*a) && *a == *b && a[1] != 0) {
-            if (a[1] != b[1])
-                return a[1] < b[1] ? -1 : 1;
-            a += 2;
-            b += 2;
-            continue;
-        }
-        const unsigned char x = fold(*a);
-        const unsigned char y = fold(*b);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-        ++a;
-        ++b;
-    }
-}
-
 // The engine's private temporary folder, made on first request and removed at shut-down.
 class EngineTemporaryFolder {
 public:
@@ -211,7 +184,7 @@ constexpr KindDescription kKindDescriptions[] = {
 
 // ---- Folder search ----
 
-int KroYPathSpecUtilFiles::SearchFiles(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecDirA const& folder,
+int KroYPathSpecUtil::SearchFiles(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecDirA const& folder,
                                        KroYPathSpecFileKind const* kinds, int kindCount, int depth,
                                        KroZListTemplate<KroYPathSpecDirA>* folders, KroZProgress* progress,
                                        SearchFilter filter, void* user, unsigned char, SEARCH_FOLDER_MODE)
@@ -221,7 +194,7 @@ int KroYPathSpecUtilFiles::SearchFiles(KroZListTemplate<KroYPathSpecA>* files, K
     return SearchLevel(files, folder, kinds, kindCount, depth, folders, progress, filter, user, false);
 }
 
-int16_t KroYPathSpecUtilFiles::SearchFilesFast(KroZListTemplate<KroYPathSpecA>* files,
+int16_t KroYPathSpecUtil::SearchFilesFast(KroZListTemplate<KroYPathSpecA>* files,
                                                KroYPathSpecDirA const& folder, KroYPathSpecFileKind const* kinds,
                                                int kindCount, int depth)
 {
@@ -229,7 +202,7 @@ int16_t KroYPathSpecUtilFiles::SearchFilesFast(KroZListTemplate<KroYPathSpecA>* 
                                             nullptr, 0, SEARCH_FOLDER_MODE_NONE));
 }
 
-int16_t KroYPathSpecUtilFiles::SearchFolders(KroZListTemplate<KroYPathSpecDirA>* folders,
+int16_t KroYPathSpecUtil::SearchFolders(KroZListTemplate<KroYPathSpecDirA>* folders,
                                              KroYPathSpecDirA const& folder, KroZProgress* progress)
 {
     if (!folders)
@@ -238,7 +211,7 @@ int16_t KroYPathSpecUtilFiles::SearchFolders(KroZListTemplate<KroYPathSpecDirA>*
         SearchLevel(nullptr, folder, nullptr, 0, 0, folders, progress, nullptr, nullptr, true));
 }
 
-int KroYPathSpecUtilFiles::SearchLevel(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecDirA const& folder,
+int KroYPathSpecUtil::SearchLevel(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecDirA const& folder,
                                        KroYPathSpecFileKind const* kinds, int kindCount, int depth,
                                        KroZListTemplate<KroYPathSpecDirA>* folders, KroZProgress* progress,
                                        SearchFilter filter, void* user, bool foldersOnly)
@@ -306,7 +279,7 @@ int KroYPathSpecUtilFiles::SearchLevel(KroZListTemplate<KroYPathSpecA>* files, K
     return found == 0 ? STATUS_SEARCH_EMPTY : 0;
 }
 
-void KroYPathSpecUtilFiles::OfferFile(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecA const& candidate,
+void KroYPathSpecUtil::OfferFile(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecA const& candidate,
                                       KroYPathSpecFileKind const* kinds, int kindCount, SearchFilter filter,
                                       void* user)
 {
@@ -325,7 +298,7 @@ void KroYPathSpecUtilFiles::OfferFile(KroZListTemplate<KroYPathSpecA>* files, Kr
     }
 }
 
-int16_t KroYPathSpecUtilFiles::SearchSameBaseFiles(KroYPathSpecA const& file, KroZListTemplate<KroYPathSpecA>& files)
+int16_t KroYPathSpecUtil::SearchSameBaseFiles(KroYPathSpecA const& file, KroZListTemplate<KroYPathSpecA>& files)
 {
     const KroYPathSpecFile name = static_cast<KroYPathSpecFile>(file);
     const KroYPathSpecDirA folder = static_cast<KroYPathSpecDirA>(file);
@@ -356,7 +329,7 @@ int16_t KroYPathSpecUtilFiles::SearchSameBaseFiles(KroYPathSpecA const& file, Kr
 
 // ---- Copy, move and delete ----
 
-int16_t KroYPathSpecUtilFiles::CopyMoveFile(KroYPathSpecA const& source, KroYPathSpecA const& destination,
+int16_t KroYPathSpecUtil::CopyMoveFile(KroYPathSpecA const& source, KroYPathSpecA const& destination,
                                             unsigned char bCopy)
 {
     KroYPathSpecDirA folder = static_cast<KroYPathSpecDirA>(destination);
@@ -371,7 +344,7 @@ int16_t KroYPathSpecUtilFiles::CopyMoveFile(KroYPathSpecA const& source, KroYPat
     return err == kFMNoErr ? 0 : -1;
 }
 
-int16_t KroYPathSpecUtilFiles::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> const& sources,
+int16_t KroYPathSpecUtil::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> const& sources,
                                              KroZListTemplate<KroYPathSpecA> const& destinations, CWnd*, KroZString,
                                              unsigned char bCopy, unsigned char, unsigned char)
 {
@@ -383,7 +356,7 @@ int16_t KroYPathSpecUtilFiles::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> con
     return status;
 }
 
-int16_t KroYPathSpecUtilFiles::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> const& sources,
+int16_t KroYPathSpecUtil::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> const& sources,
                                              KroYPathSpecDirA const& folder, CWnd*, KroZString, unsigned char bCopy)
 {
     if (!folder.IsExistDirectory())
@@ -405,19 +378,19 @@ int16_t KroYPathSpecUtilFiles::CopyMoveFiles(KroZListTemplate<KroYPathSpecA> con
     return status;
 }
 
-int16_t KroYPathSpecUtilFiles::DeleteFile(KroYPathSpecA const& file)
+int16_t KroYPathSpecUtil::DeleteFile(KroYPathSpecA const& file)
 {
     tOSXFileSpec spec(*file.GetOSXFSObject());
     return spec.DeleteFile() == 0 ? 0 : 1;
 }
 
-int16_t KroYPathSpecUtilFiles::DeleteFiles(KroZListTemplate<KroYPathSpecA> const& files, CWnd*, KroZString,
+int16_t KroYPathSpecUtil::DeleteFiles(KroZListTemplate<KroYPathSpecA> const& files, CWnd*, KroZString,
                                            unsigned short flags)
 {
     return DeleteFilesInternal(files, (flags & DELETE_FLAG_TO_TRASH) ? 1 : 0);
 }
 
-int16_t KroYPathSpecUtilFiles::DeleteFilesInternal(KroZListTemplate<KroYPathSpecA> const& files, unsigned char bRecycle)
+int16_t KroYPathSpecUtil::DeleteFilesInternal(KroZListTemplate<KroYPathSpecA> const& files, unsigned char bRecycle)
 {
     for (int i = 0; i < files.GetNum(); ++i) {
         KroYPathSpecA const& file = files.Get(i)->m_Value;
@@ -439,7 +412,7 @@ int16_t KroYPathSpecUtilFiles::DeleteFilesInternal(KroZListTemplate<KroYPathSpec
     return 0;
 }
 
-int16_t KroYPathSpecUtilFiles::DeleteLocalFile(KroYPathSpecDirA const& folder, unsigned char const& bGoAhead,
+int16_t KroYPathSpecUtil::DeleteLocalFile(KroYPathSpecDirA const& folder, unsigned char const& bGoAhead,
                                                unsigned char const& bRemoveFolder)
 {
     if (!bGoAhead)
@@ -464,7 +437,7 @@ int16_t KroYPathSpecUtilFiles::DeleteLocalFile(KroYPathSpecDirA const& folder, u
     return self.RemoveDirectory() == 1 ? 0 : -1;
 }
 
-int16_t KroYPathSpecUtilFiles::DeleteUnnecessaryFile(KroYPathSpecDirA const& folder,
+int16_t KroYPathSpecUtil::DeleteUnnecessaryFile(KroYPathSpecDirA const& folder,
                                                      KroZListTemplate<NecessaryFile> const& keep)
 {
     KroZListTemplate<KroYPathSpecA> files;
@@ -507,14 +480,14 @@ int16_t KroYPathSpecUtilFiles::DeleteUnnecessaryFile(KroYPathSpecDirA const& fol
     return status;
 }
 
-int16_t KroYPathSpecUtilFiles::RemoveACL(KroYPathSpecA const& file)
+int16_t KroYPathSpecUtil::RemoveACL(KroYPathSpecA const& file)
 {
     return tOSXFileSpec::RemoveACL(*file.GetOSXFSObject());
 }
 
 // ---- Renaming and new names ----
 
-int16_t KroYPathSpecUtilFiles::Rename(KroYPathSpecA file, char const* newBaseName, int extensionCase)
+int16_t KroYPathSpecUtil::Rename(KroYPathSpecA file, char const* newBaseName, int extensionCase)
 {
     if (!newBaseName || !*newBaseName)
         return STATUS_RENAME_REFUSED;
@@ -554,7 +527,7 @@ int16_t KroYPathSpecUtilFiles::Rename(KroYPathSpecA file, char const* newBaseNam
     return 0;
 }
 
-int16_t KroYPathSpecUtilFiles::RenameFile(KroYPathSpecA const& file, KroYPathSpecA const& target, _RENAME_FILE_FILEFLAG)
+int16_t KroYPathSpecUtil::RenameFile(KroYPathSpecA const& file, KroYPathSpecA const& target, _RENAME_FILE_FILEFLAG)
 {
     KroYPathSpecA source(file);
     const int16_t status = source.Rename(target);
@@ -563,7 +536,7 @@ int16_t KroYPathSpecUtilFiles::RenameFile(KroYPathSpecA const& file, KroYPathSpe
     return status == STATUS_NO_REFERENCE ? int16_t(STATUS_NO_REFERENCE) : int16_t(STATUS_RENAME_REFUSED);
 }
 
-KroZString KroYPathSpecUtilFiles::SearchNewName(KroZString base, KroZString extension, int limit)
+KroZString KroYPathSpecUtil::SearchNewName(KroZString base, KroZString extension, int limit)
 {
     KroZString slashed(base.GetCodePage());
     KroYPathSpecBasicFunctions::MakeUpSlushPathString(slashed, base);
@@ -587,7 +560,7 @@ KroZString KroYPathSpecUtilFiles::SearchNewName(KroZString base, KroZString exte
     return KroZString(slashed.GetCodePage());
 }
 
-KroYPathSpecA KroYPathSpecUtilFiles::SearchNewPath(KroYPathSpecA const& path)
+KroYPathSpecA KroYPathSpecUtil::SearchNewPath(KroYPathSpecA const& path)
 {
     KroYPathSpecA result;
     const KroZString base = path.GetBaseName(1);
@@ -599,7 +572,7 @@ KroYPathSpecA KroYPathSpecUtilFiles::SearchNewPath(KroYPathSpecA const& path)
     return result;
 }
 
-KroYPathSpecA KroYPathSpecUtilFiles::MakeTHM(KroYPathSpecA const& path)
+KroYPathSpecA KroYPathSpecUtil::MakeTHM(KroYPathSpecA const& path)
 {
     KroYPathSpecA result(path);
     if (!path.GetKindString().IsEmpty()) {
@@ -611,7 +584,7 @@ KroYPathSpecA KroYPathSpecUtilFiles::MakeTHM(KroYPathSpecA const& path)
 
 // ---- Creation, queries and special folders ----
 
-int16_t KroYPathSpecUtilFiles::CreateFile(KroYPathSpecA const& path, _CREATE_FILE_FLAG)
+int16_t KroYPathSpecUtil::CreateFile(KroYPathSpecA const& path, _CREATE_FILE_FLAG)
 {
     tOSXFileSpec spec(*path.GetOSXFSObject());
     if (spec.IsEmpty())
@@ -619,7 +592,7 @@ int16_t KroYPathSpecUtilFiles::CreateFile(KroYPathSpecA const& path, _CREATE_FIL
     return spec.CreateFile();
 }
 
-int16_t KroYPathSpecUtilFiles::CreateFileNoClose(KroYPathSpecA const& path, _CREATE_FILE_FLAG, _CREATE_FILE_ATTRIBUTE,
+int16_t KroYPathSpecUtil::CreateFileNoClose(KroYPathSpecA const& path, _CREATE_FILE_FLAG, _CREATE_FILE_ATTRIBUTE,
                                                  _CREATE_FILE_FILEFLAG, short& forkRefNum)
 {
     tOSXFileSpec spec(*path.GetOSXFSObject());
@@ -627,7 +600,7 @@ int16_t KroYPathSpecUtilFiles::CreateFileNoClose(KroYPathSpecA const& path, _CRE
     return spec.OpenFork(fsRdWrPerm, forkRefNum) == 0 ? 0 : -1;
 }
 
-int16_t KroYPathSpecUtilFiles::WriteFile(KroYPathSpecA const& path, char const* text)
+int16_t KroYPathSpecUtil::WriteFile(KroYPathSpecA const& path, char const* text)
 {
     if (!text)
         return -1;
@@ -637,41 +610,39 @@ int16_t KroYPathSpecUtilFiles::WriteFile(KroYPathSpecA const& path, char const* 
     return FSWriteFileAtomically(target.c_str(), text, std::strlen(text)) == kFMNoErr ? 0 : -1;
 }
 
-bool KroYPathSpecUtilFiles::IsExistFile(KroYPathSpecA const& path)
+bool KroYPathSpecUtil::IsExistFile(KroYPathSpecA const& path)
 {
     return path.GetOSXFSObject()->IsExistFileOrDirectory();
 }
 
-bool KroYPathSpecUtilFiles::IsValidFile(KroYPathSpecA const& path)
+bool KroYPathSpecUtil::IsValidFile(KroYPathSpecA const& path)
 {
     return IsExistFile(path);
 }
 
-bool KroYPathSpecUtilFiles::IsValidDirectory(KroYPathSpecDirA const& folder)
+bool KroYPathSpecUtil::IsValidDirectory(KroYPathSpecDirA const& folder)
 {
     return folder.GetOSXFSObject().IsExistFileOrDirectory();
 }
 
-bool KroYPathSpecUtilFiles::IsValidFilePath(KroYPathSpecA const&)
+bool KroYPathSpecUtil::IsValidFilePath(KroYPathSpecA const&)
 {
     KroZDebug::Assert(0, "KroBasicLibs/KroY.mac/KroYPathSpec", __LINE__,
                       "KroYPathSpecUtil::IsValidFilePath() : There is no coding.", 1);
     return true;
 }
 
-bool KroYPathSpecUtilFiles::IsAbsolutePath(char const* text)
+bool KroYPathSpecUtil::IsAbsolutePath(char const* text)
 {
     return text && text[0] == '/';
 }
 
-int KroYPathSpecUtilFiles::CompFilePath(char const* first, char const* second)
+int KroYPathSpecUtil::CompFilePath(char const* first, char const* second)
 {
-    if (!first || !second)
-        return first == second ? 0 : (first ? 1 : -1);
-    return CompareNoCaseDoubleByteExact(first, second);
+    return KroZKanji::jstricmp(first, second);
 }
 
-int KroYPathSpecUtilFiles::GetFileSize(KroYPathSpecA const& path)
+int KroYPathSpecUtil::GetFileSize(KroYPathSpecA const& path)
 {
     uint64_t length = 0;
     if (path.GetOSXFSObject()->GetLogicalFileLength(length) != 0)
@@ -679,13 +650,13 @@ int KroYPathSpecUtilFiles::GetFileSize(KroYPathSpecA const& path)
     return static_cast<int>(static_cast<uint32_t>(length));
 }
 
-uint64_t KroYPathSpecUtilFiles::GetFileSize64U(KroYPathSpecA const& path)
+uint64_t KroYPathSpecUtil::GetFileSize64U(KroYPathSpecA const& path)
 {
     uint64_t length = 0;
     return path.GetOSXFSObject()->GetLogicalFileLength(length) == 0 ? length : UINT64_MAX;
 }
 
-KroZDateTime KroYPathSpecUtilFiles::GetUpdateTime(KroYPathSpecA const& path)
+KroZDateTime KroYPathSpecUtil::GetUpdateTime(KroYPathSpecA const& path)
 {
     KroZDateTime result;
     DateTimeRec modified;
@@ -695,23 +666,23 @@ KroZDateTime KroYPathSpecUtilFiles::GetUpdateTime(KroYPathSpecA const& path)
     return result;
 }
 
-KroZDateTime KroYPathSpecUtilFiles::GetCreateTime(KroYPathSpecA const&)
+KroZDateTime KroYPathSpecUtil::GetCreateTime(KroYPathSpecA const&)
 {
     return KroZDateTime();
 }
 
-int16_t KroYPathSpecUtilFiles::SetFileUpdateTime(KroYPathSpecA const& path)
+int16_t KroYPathSpecUtil::SetFileUpdateTime(KroYPathSpecA const& path)
 {
     const std::string target = SystemPath(path);
     return !target.empty() && FSTouchModificationTime(target.c_str()) == kFMNoErr ? 0 : -1;
 }
 
-int16_t KroYPathSpecUtilFiles::SetFileUpdateTime(KroZListTemplate<KroYPathSpecA> const&)
+int16_t KroYPathSpecUtil::SetFileUpdateTime(KroZListTemplate<KroYPathSpecA> const&)
 {
     return 0;
 }
 
-int16_t KroYPathSpecUtilFiles::GetOSTemporaryDirA(KroYPathSpecDirA* folder)
+int16_t KroYPathSpecUtil::GetOSTemporaryDirA(KroYPathSpecDirA* folder)
 {
     std::string path;
     if (!folder || !EngineTemporaryFolder::Instance().Get(path))
@@ -719,12 +690,12 @@ int16_t KroYPathSpecUtilFiles::GetOSTemporaryDirA(KroYPathSpecDirA* folder)
     return folder->Set(EngineText(path));
 }
 
-void KroYPathSpecUtilFiles::ReleaseTemporaryFolder()
+void KroYPathSpecUtil::ReleaseTemporaryFolder()
 {
     EngineTemporaryFolder::Instance().Release();
 }
 
-int16_t KroYPathSpecUtilFiles::GetTemporaryDirA(KroYPathSpecDirA* folder, char* const* entries)
+int16_t KroYPathSpecUtil::GetTemporaryDirA(KroYPathSpecDirA* folder, char* const* entries)
 {
     if (!folder || !entries || !entries[0])
         return -1;
@@ -744,7 +715,7 @@ int16_t KroYPathSpecUtilFiles::GetTemporaryDirA(KroYPathSpecDirA* folder, char* 
     return status;
 }
 
-int16_t KroYPathSpecUtilFiles::GetCurrentDirectoryA(KroYPathSpecDirA* folder)
+int16_t KroYPathSpecUtil::GetCurrentDirectoryA(KroYPathSpecDirA* folder)
 {
     std::string path;
     if (!folder || FSGetWorkingFolder(path) != kFMNoErr)
@@ -752,7 +723,7 @@ int16_t KroYPathSpecUtilFiles::GetCurrentDirectoryA(KroYPathSpecDirA* folder)
     return folder->Set(EngineText(path));
 }
 
-KroZString KroYPathSpecUtilFiles::GetFileKindDescriptionString(_APPFILEKIND_ID id)
+KroZString KroYPathSpecUtil::GetFileKindDescriptionString(_APPFILEKIND_ID id)
 {
     for (KindDescription const& entry : kKindDescriptions) {
         if (entry.id == static_cast<int>(id))

@@ -1,4 +1,4 @@
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -29,7 +29,7 @@ void BM_SearchFilesTree(benchmark::State& state)
     const KroYPathSpecFileKind jpeg(".jpg");
     for (auto _ : state) {
         KroZListTemplate<KroYPathSpecA> files;
-        benchmark::DoNotOptimize(KroYPathSpecUtilFiles::SearchFilesFast(&files, dir, &jpeg, 1, -1));
+        benchmark::DoNotOptimize(KroYPathSpecUtil::SearchFilesFast(&files, dir, &jpeg, 1, -1));
     }
     std::filesystem::remove_all(root);
 }

@@ -1,7 +1,7 @@
 #include "KroYDebugLog.h"
 
 #include "FileUtilFixture.h"
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 #include "KroZDebug.h"
 
 #include <fstream>
@@ -243,7 +243,7 @@ TEST_F(KroYDebugLogTest, TestCodeWritesItsLogIntoTheEngineTemporaryFolder)
     EXPECT_TRUE(Log().IsLogging());
     EXPECT_TRUE(Log().IsFileLogging());
     KroYPathSpecDirA folder;
-    ASSERT_EQ(KroYPathSpecUtilFiles::GetOSTemporaryDirA(&folder), 0);
+    ASSERT_EQ(KroYPathSpecUtil::GetOSTemporaryDirA(&folder), 0);
     const std::string log = std::string(static_cast<const char*>(folder.GetFullpathString())) + "/KroYErrLog.txt";
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -252,7 +252,7 @@ TEST_F(KroYDebugLogTest, TestCodeWritesItsLogIntoTheEngineTemporaryFolder)
     EXPECT_NE(text.find("a=1.500000 b=2 c=three"), std::string::npos) << text;
     EXPECT_NE(text.find("KroYDebugLog::TestCode() Try\t Exit(Logger)."), std::string::npos) << text;
     Log().SetLogMode(0, nullptr, nullptr);
-    KroYPathSpecUtilFiles::ReleaseTemporaryFolder();
+    KroYPathSpecUtil::ReleaseTemporaryFolder();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 
 #include "FileUtilFixture.h"
 #include "KroZProgress.h"
@@ -37,12 +37,12 @@ protected:
         m_Tree.MakeLink("linkdir", m_Tree.Path("sub1"));
     }
 
-    int Search(int depth, KroZListTemplate<KroYPathSpecDirA>* folders, KroYPathSpecUtilFiles::SearchFilter filter = nullptr,
+    int Search(int depth, KroZListTemplate<KroYPathSpecDirA>* folders, KroYPathSpecUtil::SearchFilter filter = nullptr,
                void* user = nullptr, KroZProgress* progress = nullptr, bool jpegOnly = true)
     {
-        return KroYPathSpecUtilFiles::SearchFiles(&m_Files, Dir(""), &m_Jpeg, jpegOnly ? 1 : 0, depth, folders,
+        return KroYPathSpecUtil::SearchFiles(&m_Files, Dir(""), &m_Jpeg, jpegOnly ? 1 : 0, depth, folders,
                                                   progress, filter, user, 0,
-                                                  KroYPathSpecUtilFiles::SEARCH_FOLDER_MODE_NONE);
+                                                  KroYPathSpecUtil::SEARCH_FOLDER_MODE_NONE);
     }
 
     const KroYPathSpecFileKind m_Jpeg{".jpg"};
@@ -101,8 +101,8 @@ TEST_F(UtilFilesFolderSearch, SharedExtensionsOfferAFileOncePerKindUntilTaken)
         return 0;
     };
     const KroYPathSpecFileKind kinds[] = {KroYPathSpecFileKind(".JPG"), KroYPathSpecFileKind(".jpg")};
-    const int status = KroYPathSpecUtilFiles::SearchFiles(&m_Files, Dir(""), kinds, 2, 0, nullptr, nullptr, refuse,
-                                                          &calls, 0, KroYPathSpecUtilFiles::SEARCH_FOLDER_MODE_NONE);
+    const int status = KroYPathSpecUtil::SearchFiles(&m_Files, Dir(""), kinds, 2, 0, nullptr, nullptr, refuse,
+                                                          &calls, 0, KroYPathSpecUtil::SEARCH_FOLDER_MODE_NONE);
     EXPECT_EQ(status, 1001);
     EXPECT_EQ(calls, 4);  // a.jpg and b.JPG, twice each
 }
@@ -110,11 +110,11 @@ TEST_F(UtilFilesFolderSearch, SharedExtensionsOfferAFileOncePerKindUntilTaken)
 TEST_F(UtilFilesFolderSearch, EmptyResultsMissingFoldersAndListsThatAlreadyHeldEntries)
 {
     m_Tree.MakeFolder("empty");
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("empty"), &m_Jpeg, 1, -1), 1001);
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("missing"), &m_Jpeg, 1, -1), 1001);
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("a.jpg"), &m_Jpeg, 1, -1), 1001);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFilesFast(&m_Files, Dir("empty"), &m_Jpeg, 1, -1), 1001);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFilesFast(&m_Files, Dir("missing"), &m_Jpeg, 1, -1), 1001);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFilesFast(&m_Files, Dir("a.jpg"), &m_Jpeg, 1, -1), 1001);
     m_Files.InsBottom(File("a.jpg"));
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("empty"), &m_Jpeg, 1, -1), 0);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFilesFast(&m_Files, Dir("empty"), &m_Jpeg, 1, -1), 0);
     EXPECT_EQ(m_Files.GetNum(), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(UtilFilesFolderSearch, ExtensionlessFilesMatchOnlyAnEmptyKind)
     Put("plain/README", "r");
     Put("plain/x.jpg", "x");
     const KroYPathSpecFileKind none("");
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFilesFast(&m_Files, Dir("plain"), &none, 1, 0), 0);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFilesFast(&m_Files, Dir("plain"), &none, 1, 0), 0);
     EXPECT_EQ(Sorted(m_Files), (Strings{"plain/README"}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(UtilFilesFolderSearch, CancellationBeforeTheCallAddsNothing)
     EXPECT_EQ(Search(-1, &folders, nullptr, nullptr, &progress), 1);
     EXPECT_EQ(m_Files.GetNum(), 0);
     EXPECT_EQ(folders.GetNum(), 0);
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFolders(&folders, Dir(""), &progress), 1);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFolders(&folders, Dir(""), &progress), 1);
     EXPECT_EQ(folders.GetNum(), 0);
 }
 
@@ -150,9 +150,9 @@ TEST_F(UtilFilesFolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch
         static_cast<CancelProgress*>(user)->m_bCancel = true;
         return 1;
     };
-    const int status = KroYPathSpecUtilFiles::SearchFiles(&m_Files, Dir("many"), &m_Jpeg, 1, -1, nullptr, &progress,
+    const int status = KroYPathSpecUtil::SearchFiles(&m_Files, Dir("many"), &m_Jpeg, 1, -1, nullptr, &progress,
                                                           cancelAndTake, &progress, 0,
-                                                          KroYPathSpecUtilFiles::SEARCH_FOLDER_MODE_NONE);
+                                                          KroYPathSpecUtil::SEARCH_FOLDER_MODE_NONE);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(m_Files.GetNum(), 100);  // the batch under way is finished, the next is not fetched
 }
@@ -160,10 +160,10 @@ TEST_F(UtilFilesFolderSearch, CancellationDuringTheSearchIsNoticedAtTheNextBatch
 TEST_F(UtilFilesFolderSearch, SearchFoldersListsImmediateVisibleFoldersOnly)
 {
     KroZListTemplate<KroYPathSpecDirA> folders;
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFolders(&folders, Dir(""), nullptr), 0);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFolders(&folders, Dir(""), nullptr), 0);
     EXPECT_EQ(Sorted(folders), (Strings{"sub1", "sub2"}));
     KroZListTemplate<KroYPathSpecDirA> none;
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchFolders(&none, Dir("sub2"), nullptr), 1001);
+    EXPECT_EQ(KroYPathSpecUtil::SearchFolders(&none, Dir("sub2"), nullptr), 1001);
 }
 
 using UtilFilesSameBase = FileUtilFixture;
@@ -174,10 +174,10 @@ TEST_F(UtilFilesSameBase, AreCaseSensitiveAndSkipFolders)
         Put(name, "x");
     m_Tree.MakeFolder("IMG_0001");
     KroZListTemplate<KroYPathSpecA> same;
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchSameBaseFiles(File("IMG_0001.TOB"), same), 0);
+    EXPECT_EQ(KroYPathSpecUtil::SearchSameBaseFiles(File("IMG_0001.TOB"), same), 0);
     EXPECT_EQ(Sorted(same), (Strings{"IMG_0001.TOB", "IMG_0001.jpg"}));
     KroZListTemplate<KroYPathSpecA> none;
-    EXPECT_EQ(KroYPathSpecUtilFiles::SearchSameBaseFiles(File("gone/IMG.jpg"), none), 1);
+    EXPECT_EQ(KroYPathSpecUtil::SearchSameBaseFiles(File("gone/IMG.jpg"), none), 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "KroYPathSpecUtilFiles.h"
+#include "KroYPathSpecUtil.h"
 
 #include "FileManager.h"
 #include "FileUtilFixture.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-using Util = KroYPathSpecUtilFiles;
+using Util = KroYPathSpecUtil;
 
 Strings Listing(const std::string& folder)
 {
