@@ -171,11 +171,6 @@ OSErr FSIsAliasFile(const FSRef* fileRef, bool* aliasFileFlag, bool* folderFlag)
 // Replaces a link by the object it leads to (chains followed); other objects are left as they are.
 OSErr FSResolveAliasFile(FSRef* theRef, bool* targetIsFolder, bool* wasAliased);
 
-// Copies a file's data fork to a new path: written to a temporary file beside the destination,
-// then renamed into place, so the destination is never seen half written. An existing
-// destination is replaced (atomically) only when asked; otherwise kFMDuplicateNameErr.
-OSErr FSCopyDataForkToPath(const char* sourcePath, const char* destinationPath, bool replaceExisting);
-
 // Alias records hold a reference; resolving one finds the same object again or fails, as the
 // identity of a moved object cannot be followed here. The caller disposes of the handle.
 OSErr FSNewAlias(const FSRef* fromFile, const FSRef* target, AliasHandle* alias);

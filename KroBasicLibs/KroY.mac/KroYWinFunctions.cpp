@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileManager.h"
+#include "FileTransfer.h"
 #include "KroMBase.h"
 #include "NamedProcessLock.h"
 #include "TextEncoding.h"
@@ -196,7 +197,7 @@ int CopyFile(const char* source, const char* destination, BOOL failIfExists)
 {
     if (!source || !destination)
         return 1;
-    return FSCopyDataForkToPath(source, destination, !failIfExists) == kFMNoErr ? 0 : 1;
+    return FSCopyFile(source, destination, !failIfExists) == kFMNoErr ? 0 : 1;
 }
 
 void FillMemory(void* buffer, long length, char value)

@@ -212,18 +212,3 @@ TEST(FileManager, AliasesAreSymbolicLinks)
     EXPECT_EQ(broken.path, tree.Path("broken"));
 }
 
-TEST(FileManager, CopiesDataForksWithoutReplacingUnlessAsked)
-{
-    PlatformFileTempTree tree;
-    tree.WriteFile("source", "new contents");
-    tree.WriteFile("taken", "old");
-    EXPECT_EQ(FSCopyDataForkToPath(tree.Path("source").c_str(), tree.Path("copy").c_str(), false), kFMNoErr);
-    EXPECT_EQ(tree.ReadFile("copy"), "new contents");
-    EXPECT_EQ(FSCopyDataForkToPath(tree.Path("source").c_str(), tree.Path("taken").c_str(), false), kFMDuplicateNameErr);
-    EXPECT_EQ(tree.ReadFile("taken"), "old");
-    EXPECT_EQ(FSCopyDataForkToPath(tree.Path("source").c_str(), tree.Path("taken").c_str(), true), kFMNoErr);
-    EXPECT_EQ(tree.ReadFile("taken"), "new contents");
-    EXPECT_EQ(FSCopyDataForkToPath(tree.Path("missing").c_str(), tree.Path("x").c_str(), true), kFMFileNotFoundErr);
-    EXPECT_EQ(FSCopyDataForkToPath(tree.Root().c_str(), tree.Path("x").c_str(), true), kFMNotAFileErr);
-    EXPECT_FALSE(tree.Exists("x"));
-}
