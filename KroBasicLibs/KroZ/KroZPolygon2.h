@@ -51,6 +51,23 @@ public:
     template <class File> int16_t ReadFrom(File* file);
     template <class File> int16_t WriteTo(File* file) const;
 
+    // Self-crossing tests and coarse outlines. The outline forms change this polygon, which one
+    // thread changes at a time.
+
+    // Whether the edge from vertex i (or from moved, when given, as if vertex i stood there)
+    // crosses a non-adjacent edge; with moved also the edge arriving at it. False for fewer than
+    // 4 vertices or i outside them. Ends within 0.01 of a crossing do not count.
+    bool HasCrossPoint(int i, const _KROZVECTOR2* pMoved) const;
+    // Whether any edge crosses a non-adjacent edge.
+    bool HasCrossPoint() const;
+
+    // Replaces this polygon by a coarse outline of src with at most maxPoints vertices, sampled on
+    // horizontal lines (byY set) or vertical ones; a copy when src is small enough. 0, or -1 with
+    // this polygon unchanged.
+    int16_t SetIncludeRough(const KroZPolygon2& src, int maxPoints, uint8_t byY);
+    // Replaces this polygon by a coarse outline around the points, banded along y (byY set) or x.
+    // 0, or -1 with this polygon unchanged.
+    int16_t SetIncludeRough(const _KROZVECTOR2* pPoints, int count, int maxPoints, uint8_t byY);
 private:
     std::vector<_KROZVECTOR2> m_Vertices;
 };

@@ -1,4 +1,4 @@
-#include "KroZPolygon2Rough.h"
+#include "KroZPolygon2.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -134,8 +134,9 @@ void BuildBands(KroZPolygon2* target, const _KROZVECTOR2* p, int last, int t, co
 
 }  // namespace
 
-bool KroZPolygon2Rough::HasCrossPoint(const KroZPolygon2& polygon, int i, const _KROZVECTOR2* pMoved)
+bool KroZPolygon2::HasCrossPoint(int i, const _KROZVECTOR2* pMoved) const
 {
+    const KroZPolygon2& polygon = *this;
     const int n = polygon.GetNum();
     if (n < 4 || i < 0 || i >= n)
         return false;
@@ -150,23 +151,21 @@ bool KroZPolygon2Rough::HasCrossPoint(const KroZPolygon2& polygon, int i, const 
     return MakeSegment(polygon.Get((i + n - 1) % n), *pMoved, &second) && CrossesEdges(polygon, second, i + 1, n - 3);
 }
 
-bool KroZPolygon2Rough::HasCrossPoint(const KroZPolygon2& polygon)
+bool KroZPolygon2::HasCrossPoint() const
 {
-    for (int i = 0; i < polygon.GetNum(); ++i) {
-        if (HasCrossPoint(polygon, i, nullptr))
+    for (int i = 0; i < GetNum(); ++i) {
+        if (HasCrossPoint(i, nullptr))
             return true;
     }
     return false;
 }
 
-int16_t KroZPolygon2Rough::SetIncludeRough(KroZPolygon2* pTarget, const KroZPolygon2& src, int maxPoints,
-                                           uint8_t byY)
+int16_t KroZPolygon2::SetIncludeRough(const KroZPolygon2& src, int maxPoints, uint8_t byY)
 {
-    if (pTarget == nullptr)
-        return -1;
+    KroZPolygon2* const pTarget = this;
     if (pTarget == &src) {
         const KroZPolygon2 copy(src);
-        return SetIncludeRough(pTarget, copy, maxPoints, byY);
+        return SetIncludeRough(copy, maxPoints, byY);
     }
     const int m = src.GetNum();
     if (m <= maxPoints) {
@@ -205,10 +204,10 @@ int16_t KroZPolygon2Rough::SetIncludeRough(KroZPolygon2* pTarget, const KroZPoly
     return 0;
 }
 
-int16_t KroZPolygon2Rough::SetIncludeRough(KroZPolygon2* pTarget, const _KROZVECTOR2* pPoints, int count,
-                                           int maxPoints, uint8_t byY)
+int16_t KroZPolygon2::SetIncludeRough(const _KROZVECTOR2* pPoints, int count, int maxPoints, uint8_t byY)
 {
-    if (pTarget == nullptr || pPoints == nullptr || count <= 2 || maxPoints <= 2)
+    KroZPolygon2* const pTarget = this;
+    if (pPoints == nullptr || count <= 2 || maxPoints <= 2)
         return -1;
     if (count == 3) {
         const _KROZVECTOR2 three[3] = {pPoints[0], pPoints[1], pPoints[2]};

@@ -1,4 +1,4 @@
-#include "KroZPolygon2Rough.h"
+#include "KroZPolygon2.h"
 
 #include <gtest/gtest.h>
 
@@ -26,47 +26,47 @@ std::vector<std::pair<double, double>> Vertices(const KroZPolygon2& p)
 TEST(KroZPolygon2RoughTest, SelfCrossingExamples)
 {
     const KroZPolygon2 triangle = Polygon({{0, 0}, {10, 0}, {5, 10}});
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(triangle));
+    EXPECT_FALSE(triangle.HasCrossPoint());
     const KroZPolygon2 bowTie = Polygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
-    EXPECT_TRUE(KroZPolygon2Rough::HasCrossPoint(bowTie));
-    EXPECT_TRUE(KroZPolygon2Rough::HasCrossPoint(bowTie, 0, nullptr));
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(bowTie, 1, nullptr));
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(bowTie, 4, nullptr));
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(bowTie, -1, nullptr));
+    EXPECT_TRUE(bowTie.HasCrossPoint());
+    EXPECT_TRUE(bowTie.HasCrossPoint(0, nullptr));
+    EXPECT_FALSE(bowTie.HasCrossPoint(1, nullptr));
+    EXPECT_FALSE(bowTie.HasCrossPoint(4, nullptr));
+    EXPECT_FALSE(bowTie.HasCrossPoint(-1, nullptr));
 
     const KroZPolygon2 square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(square));
+    EXPECT_FALSE(square.HasCrossPoint());
     const _KROZVECTOR2 above{5, 15};
-    EXPECT_TRUE(KroZPolygon2Rough::HasCrossPoint(square, 0, &above));
+    EXPECT_TRUE(square.HasCrossPoint(0, &above));
     const _KROZVECTOR2 same{0, 0};
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(square, 0, &same));
+    EXPECT_FALSE(square.HasCrossPoint(0, &same));
     // Only the arriving edge crosses: vertex 1 moved left past the far side.
     const _KROZVECTOR2 left{-5, 5};
-    EXPECT_TRUE(KroZPolygon2Rough::HasCrossPoint(square, 2, &left));
+    EXPECT_TRUE(square.HasCrossPoint(2, &left));
     // A touch within the end margin does not count.
     const KroZPolygon2 touching = Polygon({{0, 0}, {10, 0}, {10, 10}, {5, 0.005}});
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(touching, 3, nullptr));
+    EXPECT_FALSE(touching.HasCrossPoint(3, nullptr));
 }
 
 TEST(KroZPolygon2RoughTest, RoughOutlineOfAPolygon)
 {
     const KroZPolygon2 square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     KroZPolygon2 out = Polygon({{1, 1}});
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, square, 4, 1), 0);
+    ASSERT_EQ(out.SetIncludeRough(square, 4, 1), 0);
     EXPECT_EQ(Vertices(out), Vertices(square));
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, square, 3, 1), -1);
+    EXPECT_EQ(out.SetIncludeRough(square, 3, 1), -1);
     EXPECT_EQ(Vertices(out), Vertices(square));
 
     // A diamond sampled on horizontal lines: maximum, far side upwards... minimum, near side.
     const KroZPolygon2 diamond = Polygon({{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {-5, -5}});
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, diamond, 4, 1), 0);
+    ASSERT_EQ(out.SetIncludeRough(diamond, 4, 1), 0);
     EXPECT_EQ(Vertices(out), (std::vector<std::pair<double, double>>{{0, 10}, {10, 0}, {0, -10}, {-10, 0}}));
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, diamond, 4, 0), 0);
+    ASSERT_EQ(out.SetIncludeRough(diamond, 4, 0), 0);
     EXPECT_EQ(Vertices(out), (std::vector<std::pair<double, double>>{{10, 0}, {0, 10}, {-10, 0}, {0, -10}}));
 
     const KroZPolygon2 flat = Polygon({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, flat, 4, 1), -1);
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, out, 4, 1), 0);
+    EXPECT_EQ(out.SetIncludeRough(flat, 4, 1), -1);
+    ASSERT_EQ(out.SetIncludeRough(out, 4, 1), 0);
     EXPECT_EQ(out.GetNum(), 4);
 }
 
@@ -74,16 +74,16 @@ TEST(KroZPolygon2RoughTest, RoughOutlineOfPoints)
 {
     const _KROZVECTOR2 three[3] = {{5, 5}, {0, 0}, {9, 1}};
     KroZPolygon2 out;
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, three, 3, 100, 0), 0);
+    ASSERT_EQ(out.SetIncludeRough(three, 3, 100, 0), 0);
     EXPECT_EQ(Vertices(out), (std::vector<std::pair<double, double>>{{5, 5}, {0, 0}, {9, 1}}));
 
     const _KROZVECTOR2 column[4] = {{1, 0}, {1, 5}, {1, 2}, {1, 9}};
     out = KroZPolygon2();
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, column, 4, 4, 0), -1);
+    EXPECT_EQ(out.SetIncludeRough(column, 4, 4, 0), -1);
     EXPECT_EQ(out.GetNum(), 0);
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, column, 4, 3, 1), -1);
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, nullptr, 4, 4, 1), -1);
-    EXPECT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, column, 2, 4, 1), -1);
+    EXPECT_EQ(out.SetIncludeRough(column, 4, 3, 1), -1);
+    EXPECT_EQ(out.SetIncludeRough(nullptr, 4, 4, 1), -1);
+    EXPECT_EQ(out.SetIncludeRough(column, 2, 4, 1), -1);
 
     // A cloud on a ring: the outline keeps its bound and encloses every point.
     std::vector<_KROZVECTOR2> ring;
@@ -95,13 +95,13 @@ TEST(KroZPolygon2RoughTest, RoughOutlineOfPoints)
     for (int maxPoints : {4, 6, 10, 16, 30}) {
         for (uint8_t byY : {0, 1}) {
             SCOPED_TRACE(testing::Message() << maxPoints << " points, byY " << int(byY));
-            ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, ring.data(), int(ring.size()), maxPoints, byY), 0);
+            ASSERT_EQ(out.SetIncludeRough(ring.data(), int(ring.size()), maxPoints, byY), 0);
             EXPECT_LE(out.GetNum(), maxPoints);
             EXPECT_GE(out.GetNum(), 3);
         }
     }
-    ASSERT_EQ(KroZPolygon2Rough::SetIncludeRough(&out, ring.data(), int(ring.size()), 30, 0), 0);
-    EXPECT_FALSE(KroZPolygon2Rough::HasCrossPoint(out));
+    ASSERT_EQ(out.SetIncludeRough(ring.data(), int(ring.size()), 30, 0), 0);
+    EXPECT_FALSE(out.HasCrossPoint());
 }
 
 }  // namespace
