@@ -33,6 +33,8 @@ public:
 
     int32_t GetTotalCount() const { return m_nTotalCount; }
     int32_t GetCount() const { return m_nCount; }
+    // A masked object takes no positions but still answers cancellation.
+    int32_t GetMaskCount() const { return m_nMaskCount; }
 
 protected:
     int32_t m_nTotalCount;

@@ -7,11 +7,6 @@
 
 namespace {
 
-// The parent's mask depth: a masked parent takes no positions but still answers cancellation.
-struct MaskDepth : KroZProgress {
-    static int32_t Of(const KroZProgress* p) { return p->*(&MaskDepth::m_nMaskCount); }
-};
-
 int32_t Saturate(double v)
 {
     if (!(v > std::numeric_limits<int32_t>::min()))
@@ -106,7 +101,7 @@ void KroZProgressDivide::SetPos2(int32_t nPercentage)
     const double f = m_dProgressFact2;
     const int32_t p = Saturate(std::floor(m_nPos.load(std::memory_order_relaxed) * (1 - f) + f * nPercentage + 0.5));
     const int32_t lastPos = m_nLastPos.load(std::memory_order_relaxed);
-    if (p != lastPos && MaskDepth::Of(parent) < 1)
+    if (p != lastPos && parent->GetMaskCount() < 1)
         parent->SetPos(p);
     if (m_bMultiThread.load(std::memory_order_relaxed)) {
         // Workers only read the divider's own flag; it is refreshed here, about every 10 ms or
