@@ -1,6 +1,11 @@
 #include "KroZArea.h"
 
-KroZArea::KroZArea(const KroZArea& other)
+#include "KroZFileFormat.h"
+#include "KroZStatus.h"
+
+#include <new>
+
+KroZArea::KroZArea(const KroZArea& other) : KroZObject(other)
 {
     CopyFields(other);
 }
@@ -47,6 +52,11 @@ int KroZArea::CalcCrossPoint(double y, double* out, int max) const
     out[0] = m_ValidRect.left;
     out[1] = m_ValidRect.right;
     return 2;
+}
+
+KroZArea* KroZArea::Dup() const
+{
+    return new (std::nothrow) KroZArea(*this);
 }
 
 KroZArea KroZArea::CopyFrom(const KroZArea& other)
@@ -98,4 +108,94 @@ int16_t KroZArea::SetMapping(const KroZMapping2& m, const KroZMapping2* base)
         || before.m_nZoom0x10000 != m_Mapping.m_nZoom0x10000)
         onSetMapping();
     return 0;
+}
+
+int16_t KroZArea::writeTo(KroZFileFormat* file) const
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    if (m_nMappingPresent) {
+        const int16_t status = m_Mapping.WriteTo(file);
+        if (status != 0)
+            return status;
+    }
+    const Body body{0, m_ValidRect.left, m_ValidRect.top, m_ValidRect.right, m_ValidRect.bottom};
+    return file->Write(&body, sizeof body);
+}
+
+int16_t KroZArea::readFrom(KroZFileFormat* file)
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    if (m_nMappingPresent) {
+        const int16_t status = m_Mapping.ReadFrom(file);
+        if (status != 0)
+            return status;
+    }
+    Body body{};
+    const int16_t status = file->Read(&body, sizeof body);
+    if (status == 0)
+        m_ValidRect = KroZRectW(body.left, body.top, body.right, body.bottom);
+    return status;
+}
+
+int16_t KroZArea::WriteTo(KroZFileFormat* file, uint8_t withHeader)
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    if (!withHeader) {
+        m_nMappingPresent = 0;
+        return writeTo(file);
+    }
+    m_nMappingPresent = m_nStoreMapping;
+    const uint32_t setting = static_cast<uint32_t>(m_nStoreMapping);
+    uint32_t start = 0;
+    int16_t status = KroZBeginLengthRecord(file, setting, &start);
+    if (status == 0)
+        status = writeTo(file);
+    if (status == 0)
+        status = KroZEndLengthRecord(file, setting, start);
+    return status;
+}
+
+int16_t KroZArea::ReadFrom(KroZFileFormat* file, uint8_t withHeader)
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    if (!withHeader) {
+        m_nMappingPresent = 0;
+        return readFrom(file);
+    }
+    m_pLink = nullptr;
+    uint32_t start = 0, end = 0, now = 0;
+    int16_t status = file->GetFilePointer(&start);
+    uint32_t header[2] = {0, 0};
+    if (status == 0)
+        status = file->Read(header, sizeof header);
+    if (status != 0)
+        return status;
+    m_nMappingPresent = static_cast<int32_t>(header[0]);
+    status = readFrom(file);
+    if (status == 0)
+        status = file->GetFilePointer(&now);
+    if (status != 0)
+        return status;
+    if (!KroZRecordEnd(start, header[1], now - start, &end))
+        return KROZ_ERR_FORMAT_VERSION;
+    status = file->SetFilePointer(end);
+    onSetMapping();
+    return status;
+}
+
+KroZObject* KroZAreaCreator::CreateFromData(unsigned int classId)
+{
+    if (classId != KroZArea::kClassID)
+        return nullptr;
+    return new (std::nothrow) KroZArea;
+}
+
+KroZObject* KroZAreaCreator::Register()
+{
+    static KroZAreaCreator creator;
+    return KroZObject::SetCreator(&creator);
 }

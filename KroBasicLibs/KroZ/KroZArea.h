@@ -5,11 +5,14 @@
 // line. An area belongs to one layer or one stack frame and is changed by one thread at a time.
 
 #include "KroZMapping2.h"
+#include "KroZObject.h"
 #include "KroZRectW.h"
 
 #include <cstdint>
 
-class KroZArea {
+class KroZFileFormat;
+
+class KroZArea : public KroZObject {
 public:
     static constexpr uint32_t kClassID = 0x4152455A;   // "AREZ"
     static constexpr uint32_t kKind = 0x41524541;      // "AREA"
@@ -18,10 +21,11 @@ public:
     // The mapping pointer is never copied.
     KroZArea(const KroZArea& other);
     KroZArea& operator=(const KroZArea& other);
-    virtual ~KroZArea() = default;
+    ~KroZArea() override = default;
 
-    virtual uint32_t ClassID() const { return kClassID; }
-    virtual uint32_t Kind() const { return kKind; }
+    // Layer files store an area under its class code; the creator makes it back from that code.
+    uint32_t ClassID() const override { return kClassID; }
+    uint32_t Kind() const override { return kKind; }
     virtual void SetValidRect(const KroZRectW& r);
     // The valid rectangle taken back through the mapping pointer, when set, and forward through
     // the own mapping.
@@ -31,8 +35,8 @@ public:
     virtual int CalcCrossPoint(double y, double* out, int max) const;
     // A filler may treat the area as its rectangle.
     virtual bool IsNeedCalcCross() const { return false; }
-    // A new copy that the caller owns.
-    virtual KroZArea* Dup() const { return new KroZArea(*this); }
+    // A new copy that the caller owns; null when memory is short.
+    virtual KroZArea* Dup() const;
     virtual KroZArea CopyFrom(const KroZArea& other);
     // Equal valid rectangles (exactly) and equal integer forms of the own mappings.
     virtual bool operator==(const KroZArea& other) const;
@@ -40,6 +44,10 @@ public:
     virtual int16_t RemakeOnTCCB(uint8_t remake) const;
     // Called after the own mapping changed.
     virtual void onSetMapping() {}
+    // The record body: the mapping block when the mapping-present flag is set, then 8 reserved
+    // bytes and the four edges.
+    virtual int16_t writeTo(KroZFileFormat* file) const;
+    virtual int16_t readFrom(KroZFileFormat* file);
 
     void SetMapPtr(KroZMapping2* mapping) const { m_pMapping = mapping; }
     KroZMapping2* GetMapPtr() const { return m_pMapping; }
@@ -48,13 +56,13 @@ public:
     // The own mapping becomes m, or m relative to base.
     int16_t SetMapping(const KroZMapping2& m, const KroZMapping2* base = nullptr);
 
-    // The record inside an open container-file session. With the header: two words (the
-    // store-mapping setting, the record's length), then the body; the body holds the mapping
-    // block when the mapping-present flag is set, then 8 reserved bytes and the four edges.
-    template <class File> int16_t WriteTo(File* file, uint8_t withHeader);
-    template <class File> int16_t ReadFrom(File* file, uint8_t withHeader);
-    template <class File> int16_t writeTo(File* file) const;
-    template <class File> int16_t readFrom(File* file);
+    // The record inside an open container-file session, in this processor's byte order. With the
+    // header: two words (the store-mapping setting, the record's length), then the body, and the
+    // reader goes on at the record's end so that later versions may append fields; a length that
+    // cannot hold what was read is refused with -10708. Without the header the body alone, never
+    // with the mapping. A body that cannot be read returns its status where the read stopped.
+    int16_t WriteTo(KroZFileFormat* file, uint8_t withHeader);
+    int16_t ReadFrom(KroZFileFormat* file, uint8_t withHeader);
 
     void* m_pLink = nullptr;   // opaque; cleared on construction and on reading, copied with the area
     KroZRectW m_ValidRect;
@@ -72,64 +80,15 @@ private:
     void CopyFields(const KroZArea& other);
 };
 
-template <class File> int16_t KroZArea::writeTo(File* file) const
-{
-    if (m_nMappingPresent) {
-        const int16_t status = m_Mapping.WriteTo(file);
-        if (status != 0)
-            return status;
-    }
-    const Body body{0, m_ValidRect.left, m_ValidRect.top, m_ValidRect.right, m_ValidRect.bottom};
-    return file->Write(&body, sizeof body);
-}
+// Makes an area back from the class code it was stored under; null for any other code.
+// Registered as the process-wide creator of KroZObject at start-up, before files are read.
+class KroZAreaCreator : public KroZObject {
+public:
+    static constexpr uint32_t kClassID = 0x41524543;   // "AREC"
 
-template <class File> int16_t KroZArea::readFrom(File* file)
-{
-    if (m_nMappingPresent) {
-        const int16_t status = m_Mapping.ReadFrom(file);
-        if (status != 0)
-            return status;
-    }
-    Body body{};
-    const int16_t status = file->Read(&body, sizeof body);
-    if (status == 0)
-        m_ValidRect = KroZRectW(body.left, body.top, body.right, body.bottom);
-    return status;
-}
+    uint32_t ClassID() const override { return kClassID; }
+    KroZObject* CreateFromData(unsigned int classId) override;
 
-template <class File> int16_t KroZArea::WriteTo(File* file, uint8_t withHeader)
-{
-    if (!withHeader) {
-        m_nMappingPresent = 0;
-        return writeTo(file);
-    }
-    m_nMappingPresent = m_nStoreMapping;
-    return KroZWriteLengthRecord(file, static_cast<uint32_t>(m_nStoreMapping), [&] { return writeTo(file); });
-}
-
-template <class File> int16_t KroZArea::ReadFrom(File* file, uint8_t withHeader)
-{
-    if (!withHeader) {
-        m_nMappingPresent = 0;
-        return readFrom(file);
-    }
-    m_pLink = nullptr;
-    unsigned int start = 0, end = 0, now = 0;
-    int16_t status = file->GetFilePointer(&start);
-    uint32_t header[2] = {0, 0};
-    if (status == 0)
-        status = file->Read(header, sizeof header);
-    if (status != 0)
-        return status;
-    m_nMappingPresent = static_cast<int32_t>(header[0]);
-    status = readFrom(file);
-    if (status == 0)
-        status = file->GetFilePointer(&now);
-    if (status != 0)
-        return status;
-    if (!KroZRecordEnd(start, header[1], now - start, &end))
-        return KROZ_ERR_RECORD_FORMAT;
-    status = file->SetFilePointer(end);
-    onSetMapping();
-    return status;
-}
+    // Registers the one process-wide instance and returns the creator it replaced.
+    static KroZObject* Register();
+};

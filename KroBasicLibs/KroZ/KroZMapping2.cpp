@@ -1,6 +1,7 @@
 #include "KroZMapping2.h"
 
 #include "KroZBuffer.h"
+#include "KroZFileFormat.h"
 #include "KroZMath.h"
 #include "KroZStatus.h"
 
@@ -204,4 +205,75 @@ int16_t KroZMapping2::MakeLUTRconvertX(KroZBuffer<int>* table, int from, int to)
 int16_t KroZMapping2::MakeLUTRconvertY(KroZBuffer<int>* table, int from, int to) const
 {
     return MakeLUT(table, from, to, [this](int64_t v) { return Round01(static_cast<double>(v - m_nOffsetY) / m_ZoomX); });
+}
+
+int16_t KroZBeginLengthRecord(KroZFileFormat* file, uint32_t firstWord, uint32_t* start)
+{
+    int16_t status = file->GetFilePointer(start);
+    const uint32_t header[2] = {firstWord, 8};
+    if (status == 0)
+        status = file->Write(header, sizeof header);
+    return status;
+}
+
+int16_t KroZEndLengthRecord(KroZFileFormat* file, uint32_t firstWord, uint32_t start)
+{
+    uint32_t end = 0;
+    int16_t status = file->GetFilePointer(&end);
+    if (status == 0)
+        status = file->SetFilePointer(start);
+    const uint32_t header[2] = {firstWord, end - start};
+    if (status == 0)
+        status = file->Write(header, sizeof header);
+    if (status == 0)
+        status = file->SetFilePointer(end);
+    return status;
+}
+
+bool KroZRecordEnd(uint32_t start, uint32_t length, uint32_t consumed, uint32_t* end)
+{
+    if (length < consumed || length > UINT32_MAX - start)
+        return false;
+    *end = start + length;
+    return true;
+}
+
+int16_t KroZMapping2::WriteTo(KroZFileFormat* file) const
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    uint32_t start = 0;
+    int16_t status = KroZBeginLengthRecord(file, kBlockVersion, &start);
+    const BlockBody body{m_ZoomX, m_OffsetX, m_OffsetY};
+    if (status == 0)
+        status = file->Write(&body, sizeof body);
+    if (status == 0)
+        status = KroZEndLengthRecord(file, kBlockVersion, start);
+    return status;
+}
+
+int16_t KroZMapping2::ReadFrom(KroZFileFormat* file)
+{
+    if (!file)
+        return KROZ_ERR_INVALID_ARG;
+    uint32_t start = 0, end = 0;
+    int16_t status = file->GetFilePointer(&start);
+    uint32_t header[2] = {0, 0};
+    if (status == 0)
+        status = file->Read(header, sizeof header);
+    if (status != 0)
+        return status;
+    const bool known = header[0] == kBlockVersion;
+    if (!KroZRecordEnd(start, header[1], known ? kBlockBytes : kBlockHeaderBytes, &end))
+        return KROZ_ERR_FORMAT_VERSION;
+    if (known) {
+        BlockBody body{};
+        status = file->Read(&body, sizeof body);
+        if (status != 0) {
+            file->SetFilePointer(end);
+            return status;
+        }
+        SetZoomAndOffset(body.zoom, body.offsetX, body.offsetY);
+    }
+    return file->SetFilePointer(end);
 }

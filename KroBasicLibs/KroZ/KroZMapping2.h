@@ -9,11 +9,8 @@
 
 #include <cstdint>
 
+class KroZFileFormat;
 template <class T> class KroZBuffer;
-
-enum : int16_t {
-    KROZ_ERR_RECORD_FORMAT = -10708,   // a stored record of unknown version or impossible length
-};
 
 class KroZMapping2 {
 public:
@@ -47,10 +44,12 @@ public:
     int16_t MakeLUTRconvertX(KroZBuffer<int>* table, int from, int to) const;
     int16_t MakeLUTRconvertY(KroZBuffer<int>* table, int from, int to) const;
 
-    // The 32-byte mapping block inside an open container-file session: version 0, the block's
-    // length, zoom, offset x, offset y. Readers skip blocks of later versions by their length.
-    template <class File> int16_t WriteTo(File* file) const;
-    template <class File> int16_t ReadFrom(File* file);
+    // The 32-byte mapping block inside an open container-file session, in this processor's byte
+    // order: version 0, the block's length, zoom, offset x, offset y. Readers skip blocks of later
+    // versions by their length; a length that cannot hold what it must is refused with -10708
+    // rather than sending the reader backwards. The container's statuses pass through.
+    int16_t WriteTo(KroZFileFormat* file) const;
+    int16_t ReadFrom(KroZFileFormat* file);
 
     double m_ZoomX = 1.0;
     double m_ZoomY = 1.0;   // kept equal to m_ZoomX; conversions use m_ZoomX
@@ -80,68 +79,13 @@ private:
     int16_t Fit(const KroZRect& src, const KroZRect& dst, double minZoom, double maxZoom, bool outside);
 };
 
-// Writes a header, the data, then rewrites the header with the record's real length. Shared by
-// the mapping block and the area record.
-template <class File, class Body>
-int16_t KroZWriteLengthRecord(File* file, uint32_t firstWord, Body writeBody)
-{
-    unsigned int start = 0, end = 0;
-    int16_t status = file->GetFilePointer(&start);
-    uint32_t header[2] = {firstWord, 8};
-    if (status == 0)
-        status = file->Write(header, sizeof header);
-    if (status == 0)
-        status = writeBody();
-    if (status == 0)
-        status = file->GetFilePointer(&end);
-    if (status == 0)
-        status = file->SetFilePointer(start);
-    header[1] = end - start;
-    if (status == 0)
-        status = file->Write(header, sizeof header);
-    if (status == 0)
-        status = file->SetFilePointer(end);
-    return status;
-}
+// A stored record that begins with two words, the second its length from the record's start.
+// Begin writes the words with a provisional length of 8 and hands back the start; End rewrites
+// them with the real length and leaves the position at the record's end. Shared by the mapping
+// block and the area record.
+int16_t KroZBeginLengthRecord(KroZFileFormat* file, uint32_t firstWord, uint32_t* start);
+int16_t KroZEndLengthRecord(KroZFileFormat* file, uint32_t firstWord, uint32_t start);
 
 // The end position of a record that starts at start with the stored length; false when the
 // length cannot hold what was already read or runs past the 32-bit position range.
-inline bool KroZRecordEnd(unsigned int start, uint32_t length, unsigned int consumed, unsigned int* end)
-{
-    if (length < consumed || length > UINT32_MAX - start)
-        return false;
-    *end = start + length;
-    return true;
-}
-
-template <class File> int16_t KroZMapping2::WriteTo(File* file) const
-{
-    return KroZWriteLengthRecord(file, kBlockVersion, [&] {
-        const BlockBody body{m_ZoomX, m_OffsetX, m_OffsetY};
-        return file->Write(&body, sizeof body);
-    });
-}
-
-template <class File> int16_t KroZMapping2::ReadFrom(File* file)
-{
-    unsigned int start = 0, end = 0;
-    int16_t status = file->GetFilePointer(&start);
-    uint32_t header[2] = {0, 0};
-    if (status == 0)
-        status = file->Read(header, sizeof header);
-    if (status != 0)
-        return status;
-    const bool known = header[0] == kBlockVersion;
-    if (!KroZRecordEnd(start, header[1], known ? kBlockBytes : kBlockHeaderBytes, &end))
-        return KROZ_ERR_RECORD_FORMAT;
-    if (known) {
-        BlockBody body{};
-        status = file->Read(&body, sizeof body);
-        if (status != 0) {
-            file->SetFilePointer(end);
-            return status;
-        }
-        SetZoomAndOffset(body.zoom, body.offsetX, body.offsetY);
-    }
-    return file->SetFilePointer(end);
-}
+bool KroZRecordEnd(uint32_t start, uint32_t length, uint32_t consumed, uint32_t* end);

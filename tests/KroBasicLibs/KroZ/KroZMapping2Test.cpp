@@ -1,16 +1,19 @@
 #include "KroZMapping2.h"
 
+#include "AreaFormatSession.h"
 #include "KroZBuffer.h"
-
+#include "KroZFileFormat.h"
 #include "KroZMath.h"
 #include "KroZStatus.h"
-#include "NumericsMemorySession.h"
+#include "KroZStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -153,72 +156,114 @@ TEST(KroZMapping2, BlockRecord)
 {
     KroZMapping2 m;
     ASSERT_EQ(m.SetMapping(0.25, _KROZVECTOR2{7.5, -2}), 0);
-    NumericsMemorySession s;
+    AreaFormatSession s;
     s.Put<uint32_t>(0xDEADBEEF);
-    ASSERT_EQ(m.WriteTo(&s), 0);
-    ASSERT_EQ(s.bytes.size(), 4u + 32);
+    ASSERT_EQ(m.WriteTo(s.File()), 0);
+    const std::vector<uint8_t> bytes = s.Bytes();
+    ASSERT_EQ(bytes.size(), 4u + 32);
     uint32_t length;
-    std::memcpy(&length, s.bytes.data() + 8, 4);
+    std::memcpy(&length, bytes.data() + 8, 4);
     EXPECT_EQ(length, 32u);
-    s.pos = 4;
+    EXPECT_EQ(s.Pos(), 36u);
+    s.Seek(4);
     KroZMapping2 back;
-    ASSERT_EQ(back.ReadFrom(&s), 0);
+    ASSERT_EQ(back.ReadFrom(s.File()), 0);
     EXPECT_EQ(back.m_ZoomX, 0.25);
     EXPECT_EQ(back.m_OffsetX, 7.5);
     EXPECT_EQ(back.m_nOffsetY, -2);
-    EXPECT_EQ(s.pos, 36u);
+    EXPECT_EQ(s.Pos(), 36u);
 }
 
 TEST(KroZMapping2, BlockReaderSkipsLaterVersionsAndRefusesImpossibleLengths)
 {
-    NumericsMemorySession later;
+    AreaFormatSession later;
     later.Put<uint32_t>(1);
     later.Put<uint32_t>(40);
     later.Put<double>(3.0);
     later.Put<double>(0);
     later.Put<double>(0);
     later.Put<double>(0);
-    later.pos = 0;
+    later.Seek(0);
     KroZMapping2 m;
-    ASSERT_EQ(m.ReadFrom(&later), 0);
+    ASSERT_EQ(m.ReadFrom(later.File()), 0);
     EXPECT_EQ(m.m_ZoomX, 1.0);
-    EXPECT_EQ(later.pos, 40u);
+    EXPECT_EQ(later.Pos(), 40u);
 
     // Lengths that cannot hold the block, or that run past the 32-bit position range.
     struct Case { uint32_t version, length, start; };
     const Case bad[] = {{0, 8, 0}, {0, 31, 0}, {1, 4, 0}, {0, 0xFFFFFFF0u, 32}};
     for (const Case& c : bad) {
-        NumericsMemorySession s;
-        s.bytes.resize(c.start);
-        s.pos = c.start;
+        AreaFormatSession s;
+        for (uint32_t k = 0; k < c.start; ++k)
+            s.Put<uint8_t>(0);
         s.Put<uint32_t>(c.version);
         s.Put<uint32_t>(c.length);
         s.Put<double>(2.0);
         s.Put<double>(1);
         s.Put<double>(1);
-        s.pos = c.start;
-        EXPECT_EQ(m.ReadFrom(&s), KROZ_ERR_RECORD_FORMAT) << c.version << "/" << c.length;
+        s.Seek(c.start);
+        EXPECT_EQ(m.ReadFrom(s.File()), KROZ_ERR_FORMAT_VERSION) << c.version << "/" << c.length;
         EXPECT_EQ(m.m_ZoomX, 1.0);
     }
 
-    NumericsMemorySession zero;
+    AreaFormatSession zero;
     zero.Put<uint32_t>(0);
     zero.Put<uint32_t>(32);
     zero.Put<double>(-1.0);
     zero.Put<double>(5);
     zero.Put<double>(5);
-    zero.pos = 0;
-    ASSERT_EQ(m.ReadFrom(&zero), 0);
+    zero.Seek(0);
+    ASSERT_EQ(m.ReadFrom(zero.File()), 0);
     EXPECT_EQ(m.m_ZoomX, 1.0);
     EXPECT_EQ(m.m_OffsetX, 0.0);
+}
 
-    NumericsMemorySession truncated;
+// A container whose reads of a given size fail, as a failing device would.
+class FailingReads : public KroZFileFormat_Storage {
+public:
+    FailingReads(KroZStorage& storage, uint32_t failingLength)
+        : KroZFileFormat_Storage(storage), m_nFailingLength(failingLength)
+    {
+    }
+    int16_t ReadFile(void* pData, uint32_t length) override
+    {
+        if (length == m_nFailingLength)
+            return KROZ_ERR_STORAGE_END;
+        return KroZFileFormat_Storage::ReadFile(pData, length);
+    }
+
+private:
+    uint32_t m_nFailingLength;
+};
+
+// A body that cannot be read: its status comes back, the mapping stays, and the reader still goes
+// on at the block's stated end. A block cut short is a short read.
+TEST(KroZMapping2, BlockBodyThatCannotBeRead)
+{
+    KroZMapping2 written;
+    ASSERT_EQ(written.SetMapping(2.0, _KROZVECTOR2{1, 1}), 0);
+    AreaFormatSession s;
+    ASSERT_EQ(written.WriteTo(s.File()), 0);
+    s.Put<uint32_t>(0);
+    const uint32_t dataStart = sizeof(_KROZFILEFORMAT_HEADER) + sizeof(_KROZFILEFORMAT_SESSIONHEADER);
+
+    ASSERT_EQ(s.Memory().SetMarker(0, KroZStorage::EStorageFrom_Begin), 0);
+    FailingReads failing(s.Memory(), 24);
+    ASSERT_EQ(failing.SetFilePointer(dataStart), 0);
+    KroZMapping2 m;
+    EXPECT_EQ(m.ReadFrom(&failing), KROZ_ERR_STORAGE_END);
+    EXPECT_EQ(m.m_ZoomX, 1.0);
+    uint32_t position = 0;
+    ASSERT_EQ(failing.GetFilePointer(&position), 0);
+    EXPECT_EQ(position, dataStart + 32);
+
+    AreaFormatSession truncated;
     truncated.Put<uint32_t>(0);
     truncated.Put<uint32_t>(32);
     truncated.Put<double>(2.0);
-    truncated.pos = 0;
-    EXPECT_EQ(m.ReadFrom(&truncated), NumericsMemorySession::kEndOfData);
-    EXPECT_EQ(truncated.pos, 32u);
+    truncated.Seek(0);
+    EXPECT_EQ(m.ReadFrom(truncated.File()), KROZ_ERR_FAILED);
+    EXPECT_EQ(m.m_ZoomX, 1.0);
 }
 
 } // namespace
