@@ -110,6 +110,9 @@ public:
     // and fork reads started by this storage.
     void GetReadCounts(int32_t* pHits, int32_t* pRequests, int64_t* pForkReads) const;
 
+    // The path the storage was built from; invalid when it was built from a file specification.
+    KroYPathSpecA GetPathSpec() const { return m_Path; }
+
     // Storages open in read mode across the process.
     static KroZInterlockedCounter<long long> m_sFileOpenCount;
 
