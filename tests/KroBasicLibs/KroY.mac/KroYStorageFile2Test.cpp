@@ -146,24 +146,43 @@ TEST_F(KroYStorageFile2Test, LockedAccessLockRefusesOpening)
     EXPECT_EQ(0, m_Lock.Get()->GetUserCount()) << "a failed open leaves no registration";
 }
 
+// An access lock that asks its users to close a given number of times.
+class ClosingAccessLock : public KroZFileAccessLock {
+public:
+    mutable std::atomic<int> closesLeft{0};
+    bool IsCloseRequested() const override
+    {
+        int left = closesLeft.load();
+        while (left > 0 && !closesLeft.compare_exchange_weak(left, left - 1)) {
+        }
+        return left > 0;
+    }
+};
+
 TEST_F(KroYStorageFile2Test, CloseRequestAutoClosesAndRefuses)
 {
-    KroYStorageFile2 storage(m_Path, &m_Lock);
+    auto* pFake = new ClosingAccessLock;
+    KroZObjContainer<KroZFileAccessLock> fake;
+    fake.Set(pFake);
+    KroYStorageFile2 storage(m_Path, &fake);
     ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
     ReadBytes(storage, 200);
-    m_Lock.Get()->RequestClose(true);
+    pFake->closesLeft = 1;
     int32_t n = 10;
     char buffer[10];
     EXPECT_EQ(KroYStorageFile2::kRefused, storage.Read(buffer, n));
     EXPECT_EQ(0, n);
     EXPECT_TRUE(storage.IsAutoClosed());
-    EXPECT_EQ(0, m_Lock.Get()->GetUserCount());
+    EXPECT_EQ(0, pFake->GetUserCount());
+    EXPECT_EQ(At(200, 10), ReadBytes(storage, 10)) << "the next read reopens where it stopped";
+    EXPECT_EQ(1, pFake->GetUserCount());
+
+    pFake->closesLeft = 3;
     EXPECT_EQ(KroYStorageFile2::kRefusedQuery, storage.GetLength());
     EXPECT_EQ(KroYStorageFile2::kRefusedQuery, storage.GetMarker());
     EXPECT_EQ(KroYStorageFile2::kRefused, storage.SetMarker(0, KroZStorage::EStorageFrom_Begin));
-    m_Lock.Get()->RequestClose(false);
-    EXPECT_EQ(At(200, 10), ReadBytes(storage, 10));
-    EXPECT_EQ(1, m_Lock.Get()->GetUserCount());
+    EXPECT_EQ(210, storage.GetMarker());
+    EXPECT_EQ(300000, storage.GetLength());
 }
 
 // A refused reopen leaves a sticky status until a reopen succeeds or the storage is closed.
