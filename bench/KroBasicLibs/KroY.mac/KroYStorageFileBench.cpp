@@ -64,7 +64,7 @@ void BM_SequentialPread(benchmark::State& state)
     close(fd);
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileBytes);
 }
-BENCHMARK(BM_SequentialPread)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SequentialPread)->Arg(4096)->Arg(65536)->Arg(kSpan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sequential reading with 2 MiB spans, as the pipeline's input stages set them.
 void BM_SequentialStorageFile(benchmark::State& state)
