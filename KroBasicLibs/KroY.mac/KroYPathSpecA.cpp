@@ -1,13 +1,12 @@
 #include "KroYPathSpecA.h"
 
-#include <climits>
 #include <cctype>
 #include <string>
 
 #include "KroYPathSpecUtil.h"
 #include "KroZBuffer.h"
-#include "KroZFileSpecify.h"
 #include "KroZStorageFile.h"
+#include "KroZStorageTools.h"
 #include "KroZStringUni16.h"
 #include "KroZTextScan.h"
 #include "KroZUnicode.h"
@@ -286,7 +285,7 @@ int16_t KroYPathSpecA::SetString(KroZString const& text)
     const int codePage = text.GetCodePage();
     if (codePage == KroZStringTypeDefine::CODEPAGE_UNSET)
         return -1;
-    CFStringRef path = KroZUnicode::CreateStringRefWithMBCS(text, codePage);
+    CFStringRef path = CreateStringRef(text, codePage);
     if (path == nullptr)
         return -1;
     const int16_t status = Set(path);
@@ -439,7 +438,7 @@ KroZStorageFile* KroYPathSpecA::CreateStorageFile() const
     // The access-locked storage that the switch selects is not part of this library yet.
     if (ms_bUseKroYStorageFile2)
         return nullptr;
-    return new KroZStorageFile(KroZFileSpecify4html(*GetFileAccessObject()));
+    return KroZStorageTools::CreateStorageFile(GetFileAccessObject());
 }
 
 int16_t KroYPathSpecA::CreateStorageFile(KroZObjContainer<KroZStorageFile>* holder) const
@@ -574,8 +573,13 @@ bool KroYPathSpecA::GetFSRef(FSRef& ref) const
 tOSXFileSpec* KroYPathSpecA::GetOSXFSObject() const
 {
     if (m_osxfs.IsEmpty() || !m_osxfs.IsExistParent()) {
+        // The directory part may still name its folder by the parent and a name: once that
+        // folder exists, its reference is found through them.
         FSRef folder;
-        if (m_Dir.GetOSXFSObject().IsDirectory(true) && m_Dir.GetOSXFSObject().GetFSRef(folder))
+        FSCatalogInfo info;
+        if (m_Dir.GetOSXFSObject().GetFSRef(folder) &&
+            FSGetCatalogInfo(&folder, kFSCatInfoNodeFlags, &info, nullptr, nullptr) == noErr &&
+            (info.nodeFlags & kFSNodeIsDirectoryMask) != 0)
             TakeSpecFromDirectory(folder);
     }
     return &m_osxfs;

@@ -32,7 +32,7 @@ void BackSlashesToSlashes(KroZString& text)
 
 bool IsReadableText(char const* text)
 {
-    CFStringRef string = KroZUnicode::CreateStringRefWithMBCS(text, KroZStringTypeDefine::CODEPAGE_SYSTEM);
+    CFStringRef string = KroYPathSpecBasicFunctions::CreateStringRef(text, KroZStringTypeDefine::CODEPAGE_SYSTEM);
     CFRelease(string);
     return string != nullptr;
 }
@@ -116,6 +116,13 @@ bool KroYPathSpecBasicFunctions::EqualPathNames(char const* a, char const* b)
         return false;
     // The case-insensitive comparison also reports texts it cannot read as equal.
     return IsReadableText(a) && IsReadableText(b);
+}
+
+CFStringRef KroYPathSpecBasicFunctions::CreateStringRef(char const* text, int codePage)
+{
+    if (text != nullptr && *text == '\0')
+        return CFStringCreateWithCharacters(nullptr, nullptr, 0);
+    return KroZUnicode::CreateStringRefWithMBCS(text, codePage);
 }
 
 int KroYPathSpecBasicFunctions::CompareStringRef(CFStringRef a, CFStringRef b)

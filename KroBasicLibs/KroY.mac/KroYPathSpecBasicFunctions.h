@@ -38,6 +38,9 @@ public:
     // Equal without regard to letter case. Names on this system are bytes and need not be valid
     // text: two texts that cannot be read as text are equal only when their bytes are.
     static bool EqualPathNames(char const* a, char const* b);
+    // A new string of the system (the caller releases it) from text in the code page; null when
+    // the text is null or not valid there. An empty text gives an empty string.
+    static CFStringRef CreateStringRef(char const* text, int codePage);
     // 1 when both are present and equal unit for unit, else 0.
     static int CompareStringRef(CFStringRef a, CFStringRef b);
 };

@@ -21,7 +21,7 @@ constexpr int kMaxDeltaSteps = 4096;
 // A folder name as the file system takes it: at most 255 bytes of UTF-8, no '/'.
 bool ToFileSystemName(KroZString const& name, int codePage, std::vector<UniChar>& units)
 {
-    CFStringRef string = KroZUnicode::CreateStringRefWithMBCS(name, codePage);
+    CFStringRef string = KroYPathSpecBasicFunctions::CreateStringRef(name, codePage);
     if (string == nullptr)
         return false;
     std::string bytes;
@@ -312,7 +312,7 @@ void KroYPathSpecDirA::ResolveRelative(KroYPathSpecDirR const& relative, KroYPat
     const int length = text.GetLength();
     if (length > 1 && text.GetAt(length - 1) == '/')
         text = text.Left(length - 1);
-    CFStringRef string = KroZUnicode::CreateStringRefWithMBCS(text, GetCodePage());
+    CFStringRef string = CreateStringRef(text, GetCodePage());
     if (string == nullptr)
         return;
     const std::vector<std::vector<UniChar>> components = CFStringSplitAtUnit(string, '/');
@@ -451,7 +451,7 @@ int16_t KroYPathSpecDirA::CreateDirectoryRecursive()
             return 0;
         current = found;
     }
-    Set(text);
+    Set(static_cast<char const*>(text));
     return 1;
 }
 

@@ -1,12 +1,11 @@
 #include "KroYPathSpecFileKind.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 
-#include "CFStringOperations.h"
 #include "KroZBuffer.h"
-#include "KroZUnicode.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -62,6 +61,17 @@ const std::array<KindRow, 35> kKinds = {{
     {KroZPathSpecTypeDefine::FILEKIND_ID_PGM, {".pgm"}, true, {600}},
     {KroZPathSpecTypeDefine::FILEKIND_ID_NONE, {}, false, {}},
 }};
+
+// The table's extensions are ASCII in small letters: a byte outside ASCII never matches, so
+// comparing upper-cased letters byte for byte is the whole rule.
+bool EqualsExtension(char const* text, char const* extension)
+{
+    for (; *text != '\0' && *extension != '\0'; ++text, ++extension) {
+        if (std::toupper(static_cast<unsigned char>(*text)) != std::toupper(static_cast<unsigned char>(*extension)))
+            return false;
+    }
+    return *text == *extension;
+}
 
 KindRow const* FindRow(KindID id)
 {
@@ -171,7 +181,7 @@ int16_t KroYPathSpecFileKind::SetKindStringRef(CFStringRef kind)
 CFStringRef KroYPathSpecFileKind::GetKindStringRef() const
 {
     if (m_KindStringRef == nullptr)
-        m_KindStringRef = KroZUnicode::CreateStringRefWithMBCS(m_KindString, GetCodePage());
+        m_KindStringRef = CreateStringRef(m_KindString, GetCodePage());
     return m_KindStringRef;
 }
 
@@ -197,9 +207,10 @@ int KroYPathSpecFileKind::GetFileKindID() const
     const KroZString kind = GetKindString();
     if (kind.IsEmpty())
         return KroZPathSpecTypeDefine::FILEKIND_ID_NONE;
+    char const* text = kind;
     for (KindRow const& row : kKinds) {
         for (char const* extension : row.extensions) {
-            if (kind.CompareNoCase(extension) == 0)
+            if (EqualsExtension(text, extension))
                 return row.id;
         }
     }

@@ -156,7 +156,7 @@ KroZString KroYPathSpecString::GetString() const
 
 CFStringRef KroYPathSpecString::CreateFromMBSCString() const
 {
-    return KroZUnicode::CreateStringRefWithMBCS(m_String, GetCodePage());
+    return CreateStringRef(m_String, GetCodePage());
 }
 
 void KroYPathSpecString::DeleteInstance()

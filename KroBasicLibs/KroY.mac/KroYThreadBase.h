@@ -54,7 +54,9 @@ public:
     static int SetThreadIdealProcessorStatic(int processor);
     static int GetThreadIdealProcessorStatic();
     // Lock hand-over and timer cost while more and more busy threads compete; prints to stdout.
-    static int16_t DebugPerformanceAnalize();
+    // Each measurement is nSeries series of nRounds hand-overs. 0, or the failure of the start of
+    // the test thread.
+    static int16_t DebugPerformanceAnalize(int nSeries = 10, int nRounds = 10000);
 
     static std::atomic<bool> m_bValidPriorityControl;
 

@@ -54,7 +54,6 @@ void KroYThreadService::WorkerThread::Run()
 
 KroYThreadService::KroYThreadService()
     : m_nWorkerCount(0),
-      m_nProcessorCount(0),
       m_nRunningTotal(0),
       m_bStop(true),
       m_nRunningCount{0, 0, 0, 0},
@@ -88,7 +87,6 @@ int16_t KroYThreadService::Start(int nWorkers)
 
     {
         KroZStBlock<KroZSemaphoreX> queue(&m_QueueLock, __LINE__, kSourcePath);
-        m_nProcessorCount = nProcessors;
         m_bStop.store(false, std::memory_order_release);
         m_nRunningTotal = 0;
         // One worker stays free of class-0 jobs, but a pool of one must still run them.

@@ -97,6 +97,12 @@ public:
     static int16_t TestCode2();
     static int16_t TestCode3();
     static int16_t TestCode4();
+    // Their job functions: TestFunc adds magic x (1 + ... + 9999) to *pSum and returns magic;
+    // TestFunc2 times processor yields and prints their mean each second until stopped;
+    // TestFunc3 returns 0.
+    static int16_t TestFunc(long long* pSum, int nMagic);
+    static int16_t TestFunc2(void* pUnused, int nUnused);
+    static int16_t TestFunc3(void* pUnused, int nUnused);
     static std::atomic<bool> ms_bStopTestFunc2;
 
     // The process's pool, the same object as KroZThreadService::m_sptheKroZThreadService.
@@ -120,7 +126,6 @@ private:
     KroZListPtrMT<Job> m_FreeList;          // spare entries; its own lock
     KroZSemaphoreX m_WakeLock;
     mutable KroZSemaphoreX m_QueueLock;
-    int m_nProcessorCount;
     int m_nRunningTotal;                    // guarded by m_QueueLock
     std::atomic<bool> m_bStop;              // decided under m_QueueLock, read by workers freely
     int m_nRunningCount[kJobClassCount];    // guarded by m_QueueLock

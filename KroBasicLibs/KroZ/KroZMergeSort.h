@@ -115,9 +115,9 @@ public:
         }
 
         // Reports a finished job to its parent: the second half to finish opens the parent's
-        // merge; a failure or cancel travels up to the root. A job in a terminal state then lets
-        // go of its links.
-        void ResumeParentJob()
+        // merge (the parent then comes back in *pReady); a failure or cancel travels up to the
+        // root. A job in a terminal state then lets go of its links.
+        void ResumeParentJob(KroZObjContainer<KroZMergeSortElm>* pReady)
         {
             const JOB_STATE state = GetJobState();
             if (!IsTerminal(state))
@@ -132,14 +132,29 @@ public:
             KroZMergeSortElm* pParent = parent.Get();
             if (pParent != nullptr) {
                 if (IsFinished(state)) {
-                    if (sibling.Get() != nullptr && IsFinished(sibling.Get()->GetJobState()))
-                        pParent->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_HALVES_DONE);
+                    if (sibling.Get() != nullptr && IsFinished(sibling.Get()->GetJobState()) &&
+                        pParent->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_HALVES_DONE))
+                        pReady->ReleaseAndSet(parent);
                 } else if (pParent->GetJobState() != state) {
                     pParent->SetJobState(state);
-                    pParent->ResumeParentJob();
+                    pParent->ResumeParentJob(pReady);
                 }
             }
             DropLinks();
+        }
+
+        // Drops the links of this job and of every job above it, which breaks the reference
+        // cycles of a sort that ended before all of its jobs did.
+        void DropLinksUpward()
+        {
+            KroZObjContainer<KroZMergeSortElm> parent;
+            {
+                KroZStBlock<KroZBlockSemaphoreX> hold(&m_StateLock, __LINE__, kSourcePath);
+                parent.ReleaseAndSet(m_Parent);
+            }
+            DropLinks();
+            if (parent.Get() != nullptr)
+                parent.Get()->DropLinksUpward();
         }
 
         // Lets go of parent, sibling and halves, which breaks the reference cycles between them.
@@ -152,8 +167,11 @@ public:
             m_Child[1].ReleaseAndSet(nullptr, 0);
         }
 
-        // Waits while the job is in state 1. Returns early, without waiting for the state,
-        // when bGiveUp answers true; it is asked between bounded waits.
+        // Wakes the thread waiting in WaitWhileWaiting without changing the state.
+        void WakeWaiter() { m_WaitLock.Unlock(); }
+
+        // Waits while the job is in state 1, or until WakeWaiter. Returns early, without waiting
+        // for the state, when bGiveUp answers true; it is asked between bounded waits.
         template <class GiveUp>
         void WaitWhileWaiting(GiveUp&& bGiveUp)
         {
@@ -209,13 +227,14 @@ public:
         m_MergeJobList.SetDeleteElements(1);
     }
 
-    // Every worker has ended by now (MergeSortT waits for them); the jobs still listed let go of
-    // their links so that nothing is left in a reference cycle.
+    // Every worker has ended by now (MergeSortT waits for them). A job that never finished has
+    // a job below it that is still listed, so dropping the links upward from every listed job
+    // leaves nothing in a reference cycle.
     ~KroZSort() override
     {
         const int nCount = m_MergeJobList.GetNum();
         for (int i = 0; i < nCount; ++i)
-            m_MergeJobList.Get(i)->m_Value.Get()->DropLinks();
+            m_MergeJobList.Get(i)->m_Value.Get()->DropLinksUpward();
     }
 
     int Compare4Sort(const void* pA, const void* pB) override
@@ -235,6 +254,7 @@ public:
 
         ElmContainer root;
         root.Set(new (std::nothrow) Elm(pItems, n, nullptr));
+        m_pRoot = root.Get();
         int16_t r = -1;
         if (root.Get() != nullptr) {
             r = -2;
@@ -264,25 +284,32 @@ public:
             r = -1;
             break;
         }
-        pJob->ResumeParentJob();
+        ElmContainer ready;
+        pJob->ResumeParentJob(&ready);
+        // A merge that became possible is handed out like any other job; the root's merge is
+        // taken by the thread that waits on the root.
+        if (ready.Get() != nullptr && ready.Get() != m_pRoot) {
+            KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
+            AddMergeJob(ready);
+        }
         return r;
     }
 
-    // Claims the oldest job any thread may take; drops finished ones from the list on the way.
+    // Claims the oldest job any thread may take. Listed jobs are the ones ready to be taken
+    // (new halves, merges whose halves are done); each leaves the list when it is claimed.
     bool GetNextJob(ElmContainer& out)
     {
         if (m_bError.load(std::memory_order_acquire) || IsCancelled())
             return false;
         KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
-        for (int i = m_MergeJobList.GetNum() - 1; i >= 0; --i) {
-            ElmEntry* pEntry = m_MergeJobList.Get(i);
-            Elm* pJob = pEntry->m_Value.Get();
-            if (pJob->Claim()) {
+        while (ElmEntry* pEntry = m_MergeJobList.Get(m_MergeJobList.GetNum() - 1)) {
+            m_MergeJobList.Del(pEntry);
+            const bool bClaimed = pEntry->m_Value.Get()->Claim();
+            if (bClaimed)
                 out.ReleaseAndSet(pEntry->m_Value);
+            delete pEntry;
+            if (bClaimed)
                 return true;
-            }
-            if (IsTerminal(pJob->GetJobState()))
-                delete m_MergeJobList.Del(pEntry);
         }
         return false;
     }
@@ -345,12 +372,12 @@ private:
             return -1;
         }
         pJob->BecomeParent(first, second);
+        // This thread goes on with the first half; only the second is handed out.
         first.Get()->Claim();
         {
             KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
-            // Listed even while finishing, so the sort's end can break their links.
+            // Listed even while finishing, so the sort's end can break its links.
             AddMergeJob(second);
-            AddMergeJob(first);
             if (!m_bFinishing) {
                 PruneWorkers();
                 QueueWorker(true);
@@ -431,21 +458,36 @@ private:
     }
 
     // A cancel or a failure can leave the root waiting with no job left that would move it:
-    // the waiter ends the sort itself.
+    // the waiter ends the sort itself. A job listed while nobody was there to take it sends the
+    // waiter back to work.
     bool GiveUpRoot(Elm* pRoot)
     {
         if (IsCancelled())
             return pRoot->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_CANCELLED);
         if (m_bError.load(std::memory_order_acquire))
             return pRoot->ChangeJobState(JOB_STATE_WAITING, JOB_STATE_FAILED);
-        return false;
+        KroZStBlock<KroZBlockSemaphoreX> hold(&m_SortLock, __LINE__, kSourcePath);
+        return m_MergeJobList.GetNum() > 0;
     }
 
+    // The caller holds m_SortLock. The thread waiting on the root may be the only one left to
+    // take the job.
     void AddMergeJob(ElmContainer& job)
     {
         auto* pEntry = new (std::nothrow) ElmEntry(job);
         if (pEntry != nullptr)
             m_MergeJobList.InsTop(pEntry);
+        m_pRoot->WakeWaiter();
+    }
+
+    // No limit (-1) means as many workers as processors: more could not run at once, and one
+    // queued per pending job would flood the pool's queue with thousands of entries.
+    int ThreadLimit() const
+    {
+        if (m_nMaxThreadNum != -1)
+            return m_nMaxThreadNum;
+        const int nProcessors = KroZThreadBase::ms_nProcessorCount.load(std::memory_order_relaxed);
+        return nProcessors > 0 ? nProcessors : 2;
     }
 
     // Queues one worker while fewer workers than pending jobs are recorded (and, at a split,
@@ -455,7 +497,7 @@ private:
         KroZThreadService* pPool = m_Pool.Get();
         if (pPool == nullptr || m_ThreadJobList.GetNum() >= m_MergeJobList.GetNum())
             return;
-        if (bLimited && m_nMaxThreadNum != -1 && m_ThreadJobList.GetNum() >= m_nMaxThreadNum)
+        if (bLimited && m_ThreadJobList.GetNum() >= ThreadLimit())
             return;
         auto* pEntry = new (std::nothrow) WorkerEntry;
         if (pEntry == nullptr)
@@ -513,6 +555,7 @@ private:
     KroZBlockSemaphoreX m_SortLock;
     KroZListPtr<WorkerEntry> m_ThreadJobList;   // guarded by m_SortLock; newest at the head
     KroZListPtr<ElmEntry> m_MergeJobList;       // guarded by m_SortLock; newest at the head
+    Elm* m_pRoot = nullptr;                     // set before any other thread sees the sort
     KroZObjContainer<KroZThreadService> m_Pool; // the pool workers are queued on
 };
 

@@ -1,7 +1,5 @@
 #include "KroZThreadBase.h"
 
-#include <alloca.h>
-
 #include <chrono>
 #include <condition_variable>
 
@@ -153,7 +151,7 @@ void KroZThreadBase::RunInternalWith(void (*pBody)(KroZThreadBase* pSelf, void* 
     }
     // The reserved bytes stay on the stack for the rest of the run; handing the block to a
     // function keeps the compiler from dropping the reservation.
-    DummyFunc(alloca(static_cast<size_t>((adjust + 30) & ~15)));
+    DummyFunc(__builtin_alloca(static_cast<size_t>((adjust + 30) & ~15)));
 
     bool bEntered = false;
     try {

@@ -16,6 +16,7 @@
 
 #include "KroZObjContainer.h"
 #include "KroZSemaphoreX.h"
+#include "KroZStatus.h"
 #include "KroZString.h"
 
 class KroYThreadService;

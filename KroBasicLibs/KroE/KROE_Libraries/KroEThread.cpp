@@ -23,6 +23,13 @@ int NoPart1Priority()
     return 0;
 }
 
+// Whether the engine runs a worker pool; read through a share, as another thread may set it.
+bool HasPool()
+{
+    const KroZObjContainer<KroZThreadService> pool(KroZThreadService::m_sptheKroZThreadService);
+    return pool.Get() != nullptr;
+}
+
 // Restores the normal level after part 1, also when the part throws.
 class PriorityScope {
 public:
@@ -102,7 +109,7 @@ int16_t KroEThread::SetUseThreadNum(int n, int* pnUsed)
 {
     const int nAbility = GetMaxThreadAbility();
     int nCap = nAbility < 2 ? nAbility : 2;
-    if (KroZThreadService::m_sptheKroZThreadService.GetContentsPointer() != nullptr && m_Method != MTDA_LEFT_RIGHT)
+    if (m_Method != MTDA_LEFT_RIGHT && HasPool())
         nCap = nAbility < kMaxThreadNum ? nAbility : kMaxThreadNum;
     m_nThreadNum = n < 1 ? 1 : (n < nCap ? n : nCap);
     if (pnUsed != nullptr)
@@ -146,7 +153,7 @@ int16_t KroEThread::CreateFilteringThread()
         return 1;
     }
     // Parts 2 and up need the pool.
-    if (KroZThreadService::m_sptheKroZThreadService.GetContentsPointer() == nullptr && m_nThreadNum > 2)
+    if (m_nThreadNum > 2 && !HasPool())
         m_nThreadNum = 2;
     return KROZ_OK;
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int kMaxThreadNum = 8;
     // Part 1 of "LEFT_RIGHT" stops this many units short of part 0.
     static constexpr int kLeftRightMargin = 32;
+    // Part 0 yields this often for part 1 to settle their border before it sleeps between looks.
+    static constexpr int kYieldRounds = 64;
 
     // Kept only while m_bHist is on; microseconds.
     struct History {
@@ -165,8 +167,9 @@ int16_t KroEThread::WalkLeft(UnitFunc& unitFunc)
         if (unit >= m_nRightCursor.load()) {
             // Part 1 has claimed this unit and is about to see our cursor: it either keeps the
             // unit or backs off within one unit of work. Its final cursor settles the border.
-            while (!m_bRightDone.load(std::memory_order_acquire))
-                SleepStatic(0);
+            // A few yields cover that; a part 1 that lost its processor is waited for asleep.
+            for (int nRound = 0; !m_bRightDone.load(std::memory_order_acquire); ++nRound)
+                SleepStatic(nRound < kYieldRounds ? 0 : 1);
             const int nRightEnd = m_nRightCursor.load();
             for (; unit < nRightEnd; ++unit) {
                 const int16_t status = unitFunc(unit);

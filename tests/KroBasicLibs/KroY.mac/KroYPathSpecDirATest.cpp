@@ -109,6 +109,13 @@ TEST_F(Directory, DisplayStringCutsOnCharacterBoundaries)
     const KroYPathSpecDirA utf8 = DirOf("/none/\xC3\xA9\xE3\x81\x82/");
     EXPECT_EQ(".../", Text(utf8.GetDisplayString(5)));
     EXPECT_EQ("...\xE3\x81\x82/", Text(utf8.GetDisplayString(7)));
+
+    // Shift-JIS text is cut on its own boundaries: 83 5C is one character.
+    KroYPathSpecUnicode::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_SHIFT_JIS;
+    const KroYPathSpecDirA sjis = DirOf("/none/a\x83\x5C\x83\x5C/");
+    EXPECT_EQ("/none/a\x83\x5C\x83\x5C/", Text(sjis.GetString()));
+    EXPECT_EQ("...\x83\x5C/", Text(sjis.GetDisplayString(6)));
+    EXPECT_EQ(".../", Text(sjis.GetDisplayString(5)));
 }
 
 TEST_F(Directory, JoiningKeepsStepsInTheTextAndResolvesThem)
@@ -188,6 +195,22 @@ TEST_F(Directory, EmptinessAndRemoval)
     EXPECT_EQ(1, full.MakeEmpty(yes, no));
     EXPECT_FALSE(m_Tree.Exists("full/.hidden"));
     EXPECT_TRUE(m_Tree.Exists("full"));
+}
+
+// A directory whose listing failed, which the emptiness test then reports as empty.
+class UnlistableDirectory : public KroYPathSpecDirA {
+public:
+    bool IsEmptyDirA() const override { return true; }
+};
+
+TEST_F(Directory, AFolderReportedEmptyIsOnlyEverRemovedWhenEmpty)
+{
+    m_Tree.MakeFolder("held/inner");
+    m_Tree.WriteFile("held/inner/keep", "x");
+    UnlistableDirectory dir;
+    dir.Set(m_Tree.Path("held").c_str());
+    EXPECT_EQ(0, dir.RemoveDirectory());
+    EXPECT_EQ("x", m_Tree.ReadFile("held/inner/keep"));
 }
 
 TEST_F(Directory, AFolderThatCannotBeListedIsNeverDeleted)

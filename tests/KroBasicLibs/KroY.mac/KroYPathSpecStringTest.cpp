@@ -68,7 +68,7 @@ TEST_F(PathString, TheTwoFormsAreMadeFromEachOtherOnDemand)
     EXPECT_TRUE(s.KroYPathSpecString::IsValid());
     EXPECT_EQ("/\xC3\xA9t\xC3\xA9", Text(s.GetString()));
 
-    CFStringRef empty = MakeCF("");
+    CFStringRef empty = CFStringCreateWithCharacters(nullptr, nullptr, 0);
     KroYPathSpecString onlyEmpty;
     onlyEmpty.SetStringRef(empty);
     CFRelease(empty);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "Multiprocessing.h"
 
 namespace {
@@ -86,6 +93,43 @@ TEST(KroYThreadBaseTest, FunctionsThisPlatformLacksAnswerAsUnsupported)
     EXPECT_EQ(KroYThreadBase::GetThreadIdealProcessorStatic(), -1);
     EXPECT_EQ(KroYThreadBase::SetMinimumTimeSlice(), 0);
     EXPECT_EQ(KroYThreadBase::ResetMinimumTimeSlice(), 0);
+}
+
+// Holds its run until released and then reports the nice value its thread runs at.
+class NiceProbe : public KroYThreadBase {
+public:
+    ~NiceProbe() override { WaitSubThreadExit(-1); }
+    void Run() override
+    {
+        m_bRunning.store(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_bRelease.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_nNice.store(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
+    }
+
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bRelease{false};
+    std::atomic<int> m_nNice{-100};
+};
+
+TEST(KroYThreadBaseTest, WeightsReachTheSystemOnlyWhilePriorityControlIsOn)
+{
+    for (bool bControl : {false, true}) {
+        SCOPED_TRACE(bControl);
+        KroYThreadBase::m_bValidPriorityControl.store(bControl);
+        NiceProbe probe;
+        ASSERT_EQ(probe.CreateThread(0), KROZ_OK);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!probe.m_bRunning.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int nBefore = getpriority(PRIO_PROCESS, 0);
+        EXPECT_EQ(probe.SetThreadPriority(KroZThreadBase::THREAD_PRIORITY_LOWEST), KROZ_OK);  // weight 50
+        probe.m_bRelease.store(true);
+        ASSERT_EQ(probe.WaitSubThreadExit(-1), KROZ_OK);
+        EXPECT_EQ(probe.m_nNice.load(), bControl ? 15 : nBefore);
+    }
+    KroYThreadBase::m_bValidPriorityControl.store(false);
 }
 
 TEST(KroYThreadBaseTest, TheNameIsCopied)

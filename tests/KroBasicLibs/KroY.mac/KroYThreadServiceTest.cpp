@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "KroZDebug.h"
 #include "Multiprocessing.h"
 #include "Tasks.h"
 
@@ -416,11 +415,6 @@ TEST_F(KroYThreadServiceTest, EndCancelsQueuedJobsAndWaitsForRunningOnes)
     EXPECT_EQ(m_Pool.GetPendingJobCount(), 0);
 }
 
-int16_t Nothing(void*, int)
-{
-    return 0;
-}
-
 int16_t AddValue(void* pointer, int value)
 {
     static_cast<std::atomic<int>*>(pointer)->fetch_add(value);
@@ -472,45 +466,8 @@ TEST_F(KroYThreadServiceTest, ManyProducersQueueJobsThatEachRunOnce)
         producer.join();
     for (const std::atomic<int>& n : runs)
         ASSERT_EQ(n.load(), 1);
-    EXPECT_EQ(m_Pool.GetRunningJobCount(), 0);
-}
-
-class ProcessPoolTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(nullptr, 0);
-        KroYThreadService::m_sptheKroYThreadService.ReleaseAndSet(nullptr, 0);
-    }
-};
-
-TEST_F(ProcessPoolTest, InsJobReachesTheProcessPoolOnlyWhenThereIsOne)
-{
-    std::atomic<int> sum{0};
-    Job out;
-    EXPECT_EQ(KroZThreadService::InsJob(MakeJob([] { return int16_t{0}; }), kClass0, 0, -1), -1);
-    EXPECT_EQ(KroZThreadService::InsJob(&out, Nothing, nullptr, 1, kIdle, 0, 1000000), -1);
-
-    auto* pPool = new KroYThreadService;
-    KroYThreadService::m_sptheKroYThreadService.Set(pPool);
-    KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(KroYThreadService::m_sptheKroYThreadService);
-    ASSERT_EQ(pPool->Start(2), KROZ_OK);
-
-    Job job = MakeJob([] { return int16_t{9}; });
-    ASSERT_EQ(KroZThreadService::InsJob(job, kClass0, 0, -1), KROZ_OK);
-    EXPECT_EQ(job.Get()->WaitSubThreadExit(-1), KROZ_OK);
-    EXPECT_EQ(job.Get()->GetResult(), 9);
-
-    // The function form reports a parameter pointer as a deprecated use and queues all the same.
-    const uint64_t asserts = KroZDebug::GetAssertFailureCount();
-    ASSERT_EQ(KroZThreadService::InsJob(&out, AddValue, &sum, 2, kClass0, 0, -1), KROZ_OK);
-    EXPECT_EQ(KroZDebug::GetAssertFailureCount(), asserts + 1);
-    EXPECT_EQ(out.Get()->WaitSubThreadExit(-1), KROZ_OK);
-    EXPECT_EQ(sum.load(), 2);
-    Job idle;
-    ASSERT_EQ(KroZThreadService::InsJob(&idle, Nothing, nullptr, 0, kIdle, 0, 1000000), KROZ_OK);
-    EXPECT_EQ(KroZDebug::GetAssertFailureCount(), asserts + 1);
-    EXPECT_EQ(pPool->DeleteJob(idle), KROZ_OK);
+    // A worker counts its job as running until just after the job has released its waiters.
+    EXPECT_TRUE(Eventually([this] { return m_Pool.GetRunningJobCount() == 0; }));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "KroZStatus.h"
 #include "KroZStorage.h"
@@ -265,4 +267,39 @@ TEST(KroZFileReadAnalizer, DatabaseSharesOneAnalizerPerName)
     std::string written(static_cast<char const*>(text));
     EXPECT_NE(std::string::npos, written.find("CameraName=ReadImg-TestReader-TestCamera\nBlockSize=524288\n"));
     EXPECT_EQ(std::string::npos, written.find("CameraName=Default"));
+}
+
+TEST(KroZFileReadAnalizer, DatabaseUnderConcurrentAttaches)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 40;
+    std::vector<HookStorage> storages(kThreads * kRounds);
+    auto at = [&storages](int t, int i) -> HookStorage& { return storages[static_cast<size_t>(t * kRounds + i)]; };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &at] {
+            for (int i = 0; i < kRounds; ++i) {
+                std::string name = "Concurrent-" + std::to_string(i % 5);
+                KroZFileReadAnalizer::AttachAnalizer4RAWFile(&at(t, i), name.c_str(), kBlock);
+                KroZFileReadAnalizer own(kBlock);
+                own.Start(kBlock * 4);
+                own.Log(static_cast<long long>(t) * 100, 10);
+                own.End(1);
+                auto modify = at(t, i).m_Analizer.LockForModify(0);
+                modify->Append(&own);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_NE(nullptr, at(t, i).m_Analizer.Get());
+            EXPECT_EQ(at(0, i % 5).m_Analizer.Get(), at(t, i).m_Analizer.Get());
+        }
+    }
+    auto const* block = at(0, 0).m_Analizer.Get()->GetBlock(0);
+    EXPECT_EQ(0, block->nFirst);
+    EXPECT_EQ(kThreads * kRounds / 5, block->next[0].nCount);
 }

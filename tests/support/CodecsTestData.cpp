@@ -1,0 +1,146 @@
+#include "CodecsTestData.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+std::string ShellQuote(std::string const& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> ExiftoolLines(std::string const& path)
+{
+    int exitStatus = 0;
+    std::string out = CodecsRunCommand("exiftool -v2 " + ShellQuote(path) + " 2>/dev/null", &exitStatus);
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines that belong directly to the first Photoshop directory, with their prefix removed.
+std::vector<std::string> PhotoshopDirectory(std::vector<std::string> const& lines)
+{
+    std::vector<std::string> children;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        size_t const mark = lines[i].find("+ [Photoshop directory");
+        if (mark == std::string::npos) {
+            continue;
+        }
+        std::string const prefix = lines[i].substr(0, mark);
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            std::string const& line = lines[j];
+            if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 2 ||
+                (line.compare(prefix.size(), 2, "  ") != 0 && line.compare(prefix.size(), 2, "| ") != 0)) {
+                break;
+            }
+            children.push_back(line.substr(prefix.size() + 2));
+        }
+        break;
+    }
+    return children;
+}
+
+}  // namespace
+
+bool CodecsTestDataPath(char const* name, std::string* pPath)
+{
+    char const* pOverride = std::getenv("LUMIVANE_TESTDATA_DIR");
+    std::string const dir = pOverride != nullptr ? pOverride : LUMIVANE_TESTDATA_DIR;
+    std::string const path = dir + "/" + name;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    *pPath = path;
+    return true;
+}
+
+std::vector<uint8_t> CodecsReadFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CodecsWriteFile(std::string const& path, std::vector<uint8_t> const& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool CodecsToolAvailable(char const* tool)
+{
+    int exitStatus = 0;
+    CodecsRunCommand(std::string("command -v ") + tool + " >/dev/null 2>&1", &exitStatus);
+    return exitStatus == 0;
+}
+
+std::string CodecsRunCommand(std::string const& command, int* pExit)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        *pExit = -1;
+        return out;
+    }
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof(chunk), pipe)) > 0) {
+        out.append(chunk, got);
+    }
+    int const status = pclose(pipe);
+    *pExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string CodecsTempPath(char const* stem)
+{
+    char const* pDir = std::getenv("TMPDIR");
+    return std::string(pDir != nullptr ? pDir : "/tmp") + "/" + stem + "-" + std::to_string(getpid()) + "-" +
+           std::to_string(std::rand());
+}
+
+std::vector<CodecsResourceTag> CodecsExiftoolResources(std::string const& path)
+{
+    static std::regex const tag(R"(^- Tag 0x([0-9a-fA-F]{4}) \((\d+) bytes)");
+    std::vector<CodecsResourceTag> tags;
+    for (std::string const& line : PhotoshopDirectory(ExiftoolLines(path))) {
+        std::smatch match;
+        if (std::regex_search(line, match, tag)) {
+            tags.push_back({static_cast<uint16_t>(std::stoul(match[1].str(), nullptr, 16)),
+                            static_cast<uint32_t>(std::stoul(match[2].str()))});
+        }
+    }
+    return tags;
+}
+
+std::vector<CodecsIptcDataSet> CodecsExiftoolIptc(std::string const& path)
+{
+    static std::regex const tag(R"(- Tag 0x([0-9a-fA-F]{4}), IPTC(Envelope|Application) record \((\d+) bytes)");
+    std::vector<CodecsIptcDataSet> sets;
+    for (std::string const& line : ExiftoolLines(path)) {
+        std::smatch match;
+        if (std::regex_search(line, match, tag)) {
+            sets.push_back({match[2].str() == "Envelope" ? 1 : 2, static_cast<int>(std::stoul(match[1].str(), nullptr, 16)),
+                            static_cast<uint32_t>(std::stoul(match[3].str()))});
+        }
+    }
+    return sets;
+}
