@@ -95,6 +95,9 @@ int16_t KroYStorageFile::Open(EOpenPerm perm)
     if (perm == EOpenPerm_Read)
         return OpenInternal();
     KroZStBlock<KroZBlockSemaphoreX> lock(&m_Lock, __LINE__, kSourcePath);
+    // One mode at a time: a second opening would leave the first one's file open behind it.
+    if (m_Fork.IsOpen())
+        return KROZ_ERR_FILE_ALREADY_OPEN;
     const int16_t status = KroZStorageFile::Open(perm);
     if (status == KROZ_OK)
         m_nOpenPerm = perm;
@@ -104,7 +107,7 @@ int16_t KroYStorageFile::Open(EOpenPerm perm)
 int16_t KroYStorageFile::OpenInternal()
 {
     KroZStBlock<KroZBlockSemaphoreX> lock(&m_Lock, __LINE__, kSourcePath);
-    if (m_Fork.IsOpen())
+    if (m_Fork.IsOpen() || KroZStorageFile::IsOpen())
         return KROZ_ERR_FAILED;
     tOSXFileSpec* pSpec = m_Path.IsValid() ? m_Path.GetOSXFSObject() : &m_FileSpecify.m_MacFileSpec;
     uint64_t length = 0;

@@ -224,6 +224,8 @@ TEST_F(KroYStorageFileTest, EdgesOfReading)
     EXPECT_EQ(KROZ_ERR_STORAGE_LENGTH, storage->SetLength(50));
     EXPECT_EQ(KroZStorage::kTypeYFile, storage->GetType());
     EXPECT_EQ(KROZ_ERR_FAILED, storage->Open(KroZFile::EOpenPerm_Read)) << "open twice";
+    EXPECT_EQ(KROZ_ERR_FILE_ALREADY_OPEN, storage->Open(KroZFile::EOpenPerm_ReadWrite));
+    EXPECT_EQ(KroZFile::EOpenPerm_Read, storage->GetOpenPermission());
 
     EXPECT_EQ(0, storage->Close());
     EXPECT_FALSE(storage->IsOpen());
@@ -427,6 +429,7 @@ TEST_F(KroYStorageFileTest, FileModeIsThePlainFileStorage)
     EXPECT_EQ(0, storage.Read(back, n));
     EXPECT_EQ(0, std::string(back, 5).compare("hello"));
     EXPECT_EQ(KROZ_ERR_FAILED, storage.Delete());
+    EXPECT_EQ(KROZ_ERR_FAILED, storage.Open(KroZFile::EOpenPerm_Read)) << "already open for writing";
     EXPECT_EQ(0, storage.Close());
     EXPECT_EQ("hello", m_Tree.ReadFile("w"));
 }
