@@ -105,7 +105,8 @@ TEST_F(KroYStorageFileTest, RandomReadsAndSeeksMatchPread)
     const int32_t spans[] = {0, 1, 4096, 65536, 1 << 20};
     auto shared = std::make_unique<std::atomic<bool>>(true);
     for (int round = 0; round < 28; ++round) {
-        const size_t fileBytes = sizes[round % std::size(sizes)];
+        // The edge sizes first, then random ones.
+        const size_t fileBytes = size_t(round) < std::size(sizes) ? sizes[round] : size_t(random() % (4u << 20));
         const std::string path = MakeFile("p" + std::to_string(round), fileBytes, uint32_t(round));
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
