@@ -311,6 +311,23 @@ int16_t KroYStorageFile::Read(void* pDst, int32_t& count)
 
 int16_t KroYStorageFile::ReadInternal(uint8_t* pDst, int32_t& count)
 {
+    int32_t total = 0;
+    int16_t result = KROZ_OK;
+    bool bMore = true;
+    while (bMore) {
+        int32_t piece = count - total;
+        bMore = false;
+        const int16_t status = ReadPiece(pDst + total, piece, &bMore);
+        total += piece;
+        if (status != KROZ_OK)
+            result = status;
+    }
+    count = total;
+    return result;
+}
+
+int16_t KroYStorageFile::ReadPiece(uint8_t* pDst, int32_t& count, bool* pMore)
+{
     if (count == 0)
         return KROZ_OK;
     if (count < 0) {
@@ -332,7 +349,7 @@ int16_t KroYStorageFile::ReadInternal(uint8_t* pDst, int32_t& count)
 
     for (Slot* pSlot : {&m_Current, &m_Previous, &m_Head}) {
         if (pSlot->Holds(m_nPosition))
-            return Serve(*pSlot, pDst, count, status);
+            return Serve(*pSlot, pDst, count, status, pMore);
     }
     if (m_PreRead.Holds(m_nPosition)) {
         Slot aside;
@@ -343,15 +360,15 @@ int16_t KroYStorageFile::ReadInternal(uint8_t* pDst, int32_t& count)
         m_PreRead.Take(aside);
         ++m_nHitCount;
         ++m_nRequestCount;
-        CreatePreReadAsyncReader();
-        return Serve(m_Current, pDst, count, status);
+        CreatePreReadAsyncReader(m_nPosition + count);
+        return Serve(m_Current, pDst, count, status, pMore);
     }
     const int16_t started = ReadFromNewSlot(m_nPosition, count, status);
     if (started != KROZ_OK) {
         count = 0;
         return started;
     }
-    return Serve(m_Current, pDst, count, status);
+    return Serve(m_Current, pDst, count, status, pMore);
 }
 
 bool KroYStorageFile::ParkPreviousInHead()
@@ -398,11 +415,11 @@ int16_t KroYStorageFile::ReadFromNewSlot(int64_t position, int32_t count, int16_
     // The new read is waited for when it serves; the read-ahead starts meanwhile.
     if (!m_PreRead.IsEmpty())
         ++m_nRequestCount;
-    CreatePreReadAsyncReader();
+    CreatePreReadAsyncReader(position + count);
     return KROZ_OK;
 }
 
-int16_t KroYStorageFile::Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_t status)
+int16_t KroYStorageFile::Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_t status, bool* pMore)
 {
     const int64_t position = m_nPosition;
     int32_t len = 0;
@@ -413,13 +430,10 @@ int16_t KroYStorageFile::Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_
     }
     std::memcpy(pDst, pBytes, size_t(len));
     m_nPosition = position + len;
-    if (len == count)
-        return status;
-    // The request runs past this slot: the rest comes from another slot or a new read.
-    int32_t rest = count - len;
-    const int16_t restStatus = ReadInternal(pDst + len, rest);
-    count = len + rest;
-    return restStatus != KROZ_OK ? restStatus : status;
+    // A request that runs past this slot continues in another slot or a new read.
+    *pMore = len < count;
+    count = len;
+    return status;
 }
 
 int16_t KroYStorageFile::StartAsyncRead(Slot& slot, int32_t size, int64_t offset)
@@ -441,7 +455,7 @@ int16_t KroYStorageFile::StartAsyncRead(Slot& slot, int32_t size, int64_t offset
     return KROZ_OK;
 }
 
-void KroYStorageFile::CreatePreReadAsyncReader()
+void KroYStorageFile::CreatePreReadAsyncReader(int64_t requestEnd)
 {
     if (!m_pPreRead->load(std::memory_order_relaxed))
         return;
@@ -452,7 +466,8 @@ void KroYStorageFile::CreatePreReadAsyncReader()
         return;
     }
     int64_t start = m_Current.IsEmpty() ? m_nPosition : m_Current.End();
-    int64_t size = std::min<int64_t>(m_nPreReadSpan, m_nLength - start);
+    // A request that runs on past the current read is read ahead whole, not span by span.
+    int64_t size = m_nPreReadSpan > 0 ? std::min(std::max<int64_t>(m_nPreReadSpan, requestEnd - start), m_nLength - start) : 0;
     if (m_Attached.GetContentsPointer() && m_nPreReadSpan > 0) {
         auto analizer = m_Attached.LockForModify(0);
         long long s = 0;

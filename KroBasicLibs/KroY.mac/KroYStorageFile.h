@@ -140,13 +140,18 @@ private:
     void InitInternal();
     int16_t OpenInternal();
     int16_t MoveMarker(int64_t offset, EStorageFrom from);
+    // Serves a request piece by piece: each piece comes from one slot, and the rest of a request
+    // that runs past a slot's end is looked up again. The last piece's failure, if any, wins.
     int16_t ReadInternal(uint8_t* pDst, int32_t& count);
+    // One piece; *pMore when the slot held only the first count bytes of the request.
+    int16_t ReadPiece(uint8_t* pDst, int32_t& count, bool* pMore);
     int16_t ReadFromNewSlot(int64_t position, int32_t count, int16_t status);
-    int16_t Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_t status);
+    int16_t Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_t status, bool* pMore);
     // Retires the previous read to the head slot when it holds the file's first bytes.
     bool ParkPreviousInHead();
     int16_t StartAsyncRead(Slot& slot, int32_t size, int64_t offset);
-    void CreatePreReadAsyncReader();
+    // requestEnd: the end of the request being served, which the read-ahead covers at least.
+    void CreatePreReadAsyncReader(int64_t requestEnd);
     void ExcludeRange(int64_t& offset, int32_t& size) const;
     void RecordRead(int64_t position, int32_t count);
     void RearmOwnAnalizer(int32_t blockSize);
