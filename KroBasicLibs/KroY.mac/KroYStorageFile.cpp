@@ -423,8 +423,13 @@ int16_t KroYStorageFile::Serve(Slot& slot, uint8_t* pDst, int32_t& count, int16_
 {
     const int64_t position = m_nPosition;
     int32_t len = 0;
-    const uint8_t* pBytes = slot.read.Get()->GetResult(position, count, &len, nullptr);
-    if (!pBytes || len <= 0) {
+    KroYStorageFileAsyncRead* pRead = slot.read.Get();
+    const uint8_t* pBytes = pRead->GetResult(position, count, &len, nullptr);
+    if (!pBytes || len <= 0 || pRead->GetState() == KroYStorageFileAsyncRead::kStateFailed) {
+        // The bytes of a failed read are never used, and the read is dropped so that the next
+        // request for them reads them again.
+        if (pRead->GetState() == KroYStorageFileAsyncRead::kStateFailed)
+            slot.Clear();
         count = 0;
         return status == KROZ_ERR_STORAGE_END ? KROZ_ERR_STORAGE_END : KROZ_ERR_STORAGE_READ_BEYOND;
     }

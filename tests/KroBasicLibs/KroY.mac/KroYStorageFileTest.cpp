@@ -276,6 +276,30 @@ TEST_F(KroYStorageFileTest, RangeExclusion)
     }
 }
 
+// A fork read that fails part-way: none of its bytes reach the caller, and the next request
+// reads them again.
+TEST_F(KroYStorageFileTest, FailedForkReadDeliversNothing)
+{
+    struct FailingReader {
+        static OSErr Read(FSIORefNum fork, uint64_t offset, size_t count, void* buffer, size_t* actual)
+        {
+            FSReadFork(fork, offset, count / 2, buffer, actual);
+            return kFMIOErr;
+        }
+    };
+    auto storage = OpenRead(MakeFile("fail", 10000), 0, 0, 0);
+    std::vector<uint8_t> bytes;
+    {
+        const AsyncForkReader previous = SetAsyncForkReader(&FailingReader::Read);
+        EXPECT_EQ(KROZ_ERR_STORAGE_READ_BEYOND, ReadAt(*storage, 100, 1000, &bytes));
+        SetAsyncForkReader(previous);
+    }
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(100, storage->GetMarker()) << "a failed read leaves the position";
+    ASSERT_EQ(0, ReadAt(*storage, 100, 1000, &bytes));
+    EXPECT_EQ(0, std::memcmp(bytes.data(), m_Tree.ReadFile("fail").data() + 100, 1000));
+}
+
 TEST_F(KroYStorageFileTest, HeadSlotKeepsTheFirstBytes)
 {
     auto storage = OpenRead(MakeFile("h", 1 << 20), 0, 4096, 0);
