@@ -475,14 +475,15 @@ TEST_F(KroYStorageFileTest, SharedAnalyserLearnsTheJump)
         std::vector<uint8_t> bytes;
         ASSERT_EQ(0, ReadAt(storage, 0, 4096, &bytes));
         ASSERT_EQ(0, ReadAt(storage, 655360, 8192, &bytes));
-        const std::vector<Range> reads = ForkReadRecorder::Take();
         int32_t hits = 0;
         storage.GetReadCounts(&hits, nullptr, nullptr);
+        // Closing waits for reads still in flight, so every read of this pass is recorded.
+        ASSERT_EQ(0, storage.Close());
+        const std::vector<Range> reads = ForkReadRecorder::Take();
         if (pass == 1) {
             EXPECT_EQ(1, hits);
             EXPECT_EQ((std::vector<Range>{{0, 4096}, {655360, 8192}}), reads);
         }
-        ASSERT_EQ(0, storage.Close());
     }
 }
 
