@@ -7,7 +7,8 @@
 //   pre-read  the read-ahead beyond the current read, or a retired read parked there
 // A request that no slot holds starts a new read widened by the back and forward spans and
 // narrowed to the bytes no slot already holds; after it is served, one read-ahead of the
-// pre-read span may start. Pre-reading switches itself off for good when fewer than about three
+// pre-read span (or of the rest of a request that runs on past the current read) may start. A
+// failed fork read delivers nothing and leaves its slot, so its bytes are read again. Pre-reading switches itself off for good when fewer than about three
 // in four requests hit it. An attached shared read-pattern analyser shapes both kinds of reads,
 // and this file's own pattern is merged into it at close.
 //
