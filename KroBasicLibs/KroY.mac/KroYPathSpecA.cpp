@@ -1,8 +1,10 @@
 #include "KroYPathSpecA.h"
 
+#include <new>
 #include <string>
 
 #include "KroYPathSpecUtil.h"
+#include "KroYStorageFile2.h"
 #include "KroZBuffer.h"
 #include "KroZKanji.h"
 #include "KroZStorageFile.h"
@@ -407,9 +409,8 @@ tOSXFileSpec* KroYPathSpecA::GetFileAccessObject() const
 
 KroZStorageFile* KroYPathSpecA::CreateStorageFile() const
 {
-    // The access-locked storage that the switch selects is not part of this library yet.
     if (ms_bUseKroYStorageFile2)
-        return nullptr;
+        return new (std::nothrow) KroYStorageFile2(*this);
     return KroZStorageTools::CreateStorageFile(GetFileAccessObject());
 }
 

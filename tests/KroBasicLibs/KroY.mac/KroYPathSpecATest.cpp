@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "CFStringOperations.h"
@@ -279,6 +280,12 @@ TEST_F(FilePath, StoragesForThePath)
     delete storage;
     EXPECT_EQ("abc", m_Tree.ReadFile("store.bin"));
     EXPECT_EQ(-1, path.CreateStorageFile(nullptr));
+
+    KroYPathSpecA::ms_bUseKroYStorageFile2 = true;
+    std::unique_ptr<KroZStorageFile> locked(path.CreateStorageFile());
+    KroYPathSpecA::ms_bUseKroYStorageFile2 = false;
+    ASSERT_NE(nullptr, locked);
+    EXPECT_EQ(21, locked->GetType());
 }
 
 } // namespace
