@@ -30,19 +30,18 @@ CBitmap::~CBitmap() = default;
 
 bool CBitmap::CreateBitmap(int width, int height, unsigned int planes, unsigned int bitsPerPixel, void const*)
 {
-    m_Bitmap.bmType = 0;
-    m_Bitmap.bmWidth = width;
-    m_Bitmap.bmHeight = height;
-    m_Bitmap.bmPlanes = uint16_t(planes);
-    m_Bitmap.bmBitsPixel = uint16_t(bitsPerPixel);
+    // The record changes only with the memory: a record describing more rows or wider rows than
+    // the pixels it points at would let its users write past them.
+    tagBITMAP record{0, width, height, 0, uint16_t(planes), uint16_t(bitsPerPixel), nullptr};
     size_t total = 0;
-    if (!PixelBytes(width, height, m_Bitmap.bmBitsPixel, m_Bitmap.bmWidthBytes, total))
+    if (!PixelBytes(width, height, record.bmBitsPixel, record.bmWidthBytes, total))
         return false;
     std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[total]);
     if (!pixels)
         return false;
     m_Pixels = std::move(pixels);
-    m_Bitmap.bmBits = m_Pixels.get();
+    record.bmBits = m_Pixels.get();
+    m_Bitmap = record;
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     ~CBitmap() override;
 
     // The initial bits are not used and the memory is not cleared. False when the memory cannot
-    // be had (the record keeps the requested sizes and the earlier pixels).
+    // be had; the record and the pixels then stay as they were.
     bool CreateBitmap(int width, int height, unsigned int planes, unsigned int bitsPerPixel, void const* pBits);
     bool CreateBitmapIndirect(tagBITMAP* pBitmap);
     // The object's own record, not a copy.

@@ -4,8 +4,8 @@
 
 #include "Gestalt.h"
 
-uint32_t KroZCPU::dwInit = 0;
-uint32_t KroZCPU::dwCPUType = 0;
+std::atomic<uint32_t> KroZCPU::dwInit{0};
+std::atomic<uint32_t> KroZCPU::dwCPUType{0};
 
 namespace {
 
@@ -93,8 +93,8 @@ void KroZCPU::CheckEnableAVX2(_TRI_STATE* pState) { Unchecked(pState); }
 
 void KroZCPU::SetCPUType(unsigned int type)
 {
-    dwInit = 1;
     dwCPUType = type;
+    dwInit = 1;
 }
 
 unsigned int KroZCPU::GetCPUType()
@@ -107,9 +107,10 @@ unsigned int KroZCPU::GetCPUType()
 unsigned int KroZCPU::CheckCPUType()
 {
     SInt32 native = 0;
-    dwCPUType = Gestalt(gestaltNativeCPUtype, &native) == noErr ? ConvertNativeCPUType(native) : 0;
+    const unsigned int type = Gestalt(gestaltNativeCPUtype, &native) == noErr ? ConvertNativeCPUType(native) : 0;
+    dwCPUType = type;
     dwInit = 1;
-    return dwCPUType;
+    return type;
 }
 
 unsigned int KroZCPU::ConvertNativeCPUType(long nativeType)

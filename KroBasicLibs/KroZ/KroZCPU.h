@@ -6,6 +6,7 @@
 //
 // The statics are written without a lock; concurrent first queries store the same value.
 
+#include <atomic>
 #include <cstdint>
 
 class KroZCPU {
@@ -40,6 +41,7 @@ public:
     // The engine's type code for a native processor-type value of the system; 0 when unknown.
     static unsigned int ConvertNativeCPUType(long nativeType);
 
-    static uint32_t dwInit;
-    static uint32_t dwCPUType;
+    // Any thread may make the first query; dwCPUType is stored before dwInit is set.
+    static std::atomic<uint32_t> dwInit;
+    static std::atomic<uint32_t> dwCPUType;
 };

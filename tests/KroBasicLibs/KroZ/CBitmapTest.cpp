@@ -82,13 +82,21 @@ TEST(CBitmap, IndirectCreationAndFromHandle)
     EXPECT_NE(copy->GetBaseAddress(), bitmap.GetBaseAddress());
 }
 
-TEST(CBitmap, ImpossibleSizesFailAndKeepTheEarlierPixels)
+TEST(CBitmap, ImpossibleSizesFailAndKeepTheEarlierBitmap)
 {
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateBitmap(2, 2, 1, 8, nullptr));
+    ASSERT_TRUE(bitmap.CreateBitmap(2, 3, 1, 8, nullptr));
     void* earlier = bitmap.GetBaseAddress();
-    EXPECT_FALSE(bitmap.CreateBitmap(INT_MAX, INT_MIN, 1, 65535, nullptr));
+    EXPECT_FALSE(bitmap.CreateBitmap(INT_MAX, INT_MIN, 4, 65535, nullptr));
     EXPECT_EQ(bitmap.GetBaseAddress(), earlier);
+    // The record still describes the memory it points at, not the refused request.
+    tagBITMAP* info = nullptr;
+    ASSERT_TRUE(bitmap.GetInfo(&info));
+    EXPECT_EQ(info->bmWidth, 2);
+    EXPECT_EQ(info->bmHeight, 3);
+    EXPECT_EQ(info->bmWidthBytes, 4);
+    EXPECT_EQ(info->bmPlanes, 1);
+    EXPECT_EQ(info->bmBitsPixel, 8);
 }
 
 } // namespace

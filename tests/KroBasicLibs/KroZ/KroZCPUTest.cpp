@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,19 @@ TEST_F(KroZCPUTest, TheSystemKnowsNoTypeAndTheAnswerIsCached)
     EXPECT_EQ(KroZCPU::GetCPUType(), 0x6000007u);
     EXPECT_EQ(KroZCPU::CheckCPUType(), 0u);
     EXPECT_EQ(KroZCPU::GetCPUType(), 0u);
+}
+
+TEST_F(KroZCPUTest, ThreadsRacingTheFirstQueryAllSeeTheStoredType)
+{
+    KroZCPU::dwCPUType = 0x6000007;  // a stale value from before: the first query replaces it
+    std::vector<std::thread> threads;
+    std::vector<unsigned int> seen(8, 1);
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = KroZCPU::GetCPUType(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (unsigned int type : seen)
+        EXPECT_EQ(type, 0u);
 }
 
 TEST_F(KroZCPUTest, SetTypeOverridesTheSystem)
