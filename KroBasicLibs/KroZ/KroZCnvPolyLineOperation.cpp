@@ -245,7 +245,8 @@ KROZSTATUS KroZCnvPolyLine::Smoothing(double width, double step, double toleranc
     const double q = std::ceil((xe - xs) / step - KroZMath::m_allowance);
     if (!(step > 0.0) || !std::isfinite(q) || q > kMaxSmoothingSamples)
         return -1;
-    const int m = static_cast<int>(q);
+    // A negative width can leave no span at all; the count is converted only when it is one.
+    const int m = q < 2.0 ? 0 : static_cast<int>(q);
     const KroZCacheManKey key = OperationKey(m_MakeKey, {width, step, tolerance}, kCodeSmoothing);
     return CachedConstruct(this, key, [this, m, xs, xe, width, step, tolerance]() -> Computed {
         if (m < 2)

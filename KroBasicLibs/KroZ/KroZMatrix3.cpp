@@ -3,6 +3,7 @@
 #include "KroZMath.h"
 #include "KroZNumberText.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -156,6 +157,29 @@ int16_t KroZMatrix3::CalcWBAdjustXYZ(_KROZVECTOR2* out, const _KROZMATRIX3& m1, 
     out->x = c1.v[0] * c2.v[1] / (c2.v[0] * c1.v[1]);
     out->y = c1.v[2] * c2.v[1] / (c2.v[2] * c1.v[1]);
     return 0;
+}
+
+namespace {
+
+std::atomic<KroZMatrix3::SRGB2XYZSource> s_sRGB2XYZ{nullptr};
+
+} // namespace
+
+KroZMatrix3::SRGB2XYZSource KroZMatrix3::SetsRGB2XYZSource(SRGB2XYZSource source)
+{
+    return s_sRGB2XYZ.exchange(source);
+}
+
+int16_t KroZMatrix3::CalcWBAdjustsRGB(_KROZVECTOR2* out, const _KROZMATRIX3& m1, const _KROZMATRIX3& m2,
+                                      const _KROZVECTOR2& white)
+{
+    if (!out)
+        return -1;
+    const SRGB2XYZSource source = s_sRGB2XYZ.load();
+    if (!source)
+        return -1;
+    const KroZMatrix3 s(source(0));
+    return CalcWBAdjustXYZ(out, s * m1, s * m2, white);
 }
 
 int16_t KroZMatrix3::MakeUpColorMatchingMatrix(const _KROZVECTOR2& white, const _KROZMATRIX3* matrices,

@@ -58,6 +58,14 @@ public:
     // device-to-XYZ matrices.
     static int16_t CalcWBAdjustXYZ(_KROZVECTOR2* out, const _KROZMATRIX3& m1, const _KROZMATRIX3& m2,
                                    const _KROZVECTOR2& white);
+    // The same for device-to-linear-sRGB matrices: both are carried to XYZ through the colour
+    // subsystem's linear sRGB to XYZ matrix. -1 while no such matrix is registered.
+    static int16_t CalcWBAdjustsRGB(_KROZVECTOR2* out, const _KROZMATRIX3& m1, const _KROZMATRIX3& m2,
+                                    const _KROZVECTOR2& white);
+    // Where CalcWBAdjustsRGB gets the linear sRGB to XYZ matrix (called with 0: not normalised).
+    // The colour subsystem registers its own at start-up; returns the previous source.
+    using SRGB2XYZSource = _KROZMATRIX3 (*)(unsigned char normalised);
+    static SRGB2XYZSource SetsRGB2XYZSource(SRGB2XYZSource source);
     // The matrix for a white point, interpolated with inverse squared-distance weights from count
     // matrices, matrix i belonging to white point i.
     int16_t MakeUpColorMatchingMatrix(const _KROZVECTOR2& white, const _KROZMATRIX3* matrices,

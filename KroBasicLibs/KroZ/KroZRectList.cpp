@@ -271,7 +271,7 @@ KroZRectList& KroZRectList::operator&=(const _KROZRECT& c)
     const int n = GetNum();
     for (int i = 0; i < n; ++i) {
         const _KROZRECT x = Intersection(TakeTop(), c);
-        if (x.right - x.left > 0 && x.bottom - x.top > 0)
+        if (!KroZRectIsEmpty(x))
             InsBottom(x);
     }
     return *this;

@@ -235,6 +235,9 @@ TEST(KroZCnvPolyLineOperation, SmoothingAStraightLine)
     EXPECT_EQ(bad.Smoothing(0.1, -0.01, 1e-6), -1);
     EXPECT_EQ(bad.Smoothing(0.1, 1e-12, 1e-6), -1) << "absurd sample count";
     EXPECT_EQ(bad.GetPointNum(), 2);
+    // A width so negative that no span is left: fewer than two samples, the curve stays.
+    EXPECT_EQ(bad.Smoothing(-1e20, 0.01, 1e-6), 0);
+    EXPECT_EQ(bad.GetPointNum(), 2);
     KroZCnvPolyLine empty;
     EXPECT_EQ(empty.Smoothing(0.1, 0.01, 1e-6), 0);
 }

@@ -119,6 +119,39 @@ TEST(KroZMatrix3, WhiteBalanceAdjustment)
     EXPECT_EQ(KroZMatrix3::CalcWBAdjustXYZ(&out, m1, KroZMatrix3::m_zero, {0.3, 0.3}), KROZ_ERR_SINGULAR);
 }
 
+// Linear sRGB to XYZ from the sRGB primaries and D65 (rows listed), as the colour subsystem builds it.
+_KROZMATRIX3 TestsRGB2XYZ(unsigned char)
+{
+    return FromRows({{41.24, 35.76, 18.05}, {21.26, 71.52, 7.22}, {1.93, 11.92, 95.05}});
+}
+
+TEST(KroZMatrix3, WhiteBalanceAdjustmentAgainstsRGB)
+{
+    const KroZMatrix3 m1 = FromRows({{0.9, 0.1, 0.0}, {0.05, 0.9, 0.05}, {0.0, 0.2, 0.8}});
+    KroZMatrix3 m2 = m1;
+    for (int r = 0; r < 3; ++r)
+        m2.At(r, 2) *= 0.25;
+    const _KROZVECTOR2 white{0.3457, 0.3585};
+    _KROZVECTOR2 out{7, 7};
+    const KroZMatrix3::SRGB2XYZSource previous = KroZMatrix3::SetsRGB2XYZSource(nullptr);
+    EXPECT_EQ(KroZMatrix3::CalcWBAdjustsRGB(&out, m1, m2, white), -1);
+    EXPECT_EQ(out.x, 7);
+
+    KroZMatrix3::SetsRGB2XYZSource(TestsRGB2XYZ);
+    EXPECT_EQ(KroZMatrix3::CalcWBAdjustsRGB(nullptr, m1, m2, white), -1);
+    ASSERT_EQ(KroZMatrix3::CalcWBAdjustsRGB(&out, m1, m2, white), 0);
+    const KroZMatrix3 s(TestsRGB2XYZ(0));
+    _KROZVECTOR2 direct{0, 0};
+    ASSERT_EQ(KroZMatrix3::CalcWBAdjustXYZ(&direct, s * m1, s * m2, white), 0);
+    EXPECT_EQ(out.x, direct.x);
+    EXPECT_EQ(out.y, direct.y);
+    // Device 2 answers white with four times device 1's blue, so the blue ratio is a quarter.
+    EXPECT_NEAR(out.x, 1, 1e-12);
+    EXPECT_NEAR(out.y, 0.25, 1e-12);
+    EXPECT_EQ(KroZMatrix3::CalcWBAdjustsRGB(&out, m1, KroZMatrix3::m_zero, white), KROZ_ERR_SINGULAR);
+    EXPECT_EQ(KroZMatrix3::SetsRGB2XYZSource(previous), TestsRGB2XYZ);
+}
+
 TEST(KroZMatrix3, ColourMatchingInterpolation)
 {
     const KroZMatrix3 m0 = FromRows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});

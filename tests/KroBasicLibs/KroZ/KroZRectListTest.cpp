@@ -245,6 +245,18 @@ TEST(KroZRectList, UniteCountsAreasWithoutOverflow)
     EXPECT_EQ(dst.GetNum(), 2);
 }
 
+TEST(KroZRectList, ClippingSpansTheWholeCoordinateRange)
+{
+    // Widths of 2^32 - 1 do not fit 32 bits: the clip must keep the piece, not lose it to a
+    // wrapped width.
+    const _KROZRECT all{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    KroZRectList list(all);
+    list &= all;
+    EXPECT_EQ(Rects(list), (Rs{all}));
+    list &= _KROZRECT{-5, INT_MIN, INT_MAX, 7};
+    EXPECT_EQ(Rects(list), (Rs{{-5, INT_MIN, INT_MAX, 7}}));
+}
+
 TEST(KroZRectList, ExcludeKeepsThePieceOrder)
 {
     KroZRectList list(_KROZRECT{0, 0, 10, 10});
