@@ -14,6 +14,9 @@
 
 namespace {
 
+// Ascent, descent and leading of the 12-point system font, in pixels.
+constexpr int kSystemFontLineHeight = 16;
+
 struct FitBox {
     double left;
     double top;
@@ -111,6 +114,11 @@ bool KroMBase::IsPushedKey(EMacKey key)
     return IsMacKeyDown(key);
 }
 
+bool KroMBase::IsCommandPeriod()
+{
+    return IsMacKeyDown(KEY_COMMAND) && IsMacKeyDown(KEY_PERIOD);
+}
+
 bool KroMBase::IsMouseLeftDown()
 {
     return IsMouseButtonDown(0);
@@ -184,6 +192,11 @@ KroZString KroMBase::TruncateText(const char*, int, int, const TextStyle*, int* 
     if (length)
         *length = 0;
     return KroZString();
+}
+
+int KroMBase::GetTextHeight(bool bThreeLines)
+{
+    return kSystemFontLineHeight * (bThreeLines ? 3 : 2);
 }
 
 Picture** KroMBase::CreateNewTextImagePicture(const char*, const TextStyle*, short, bool, int, int)

@@ -15,6 +15,7 @@ public:
     // Mac virtual key codes.
     enum EMacKey : uint16_t {
         KEY_RETURN = 36,
+        KEY_PERIOD = 47,
         KEY_TAB = 48,
         KEY_SPACE = 49,
         KEY_DELETE = 51,
@@ -41,6 +42,8 @@ public:
     // Asked once and cached (a cached 0 is asked again).
     static int32_t GetOSVersion();
     static bool IsPushedKey(EMacKey key);
+    // Command and period held together: the classic request to stop.
+    static bool IsCommandPeriod();
     static bool IsMouseLeftDown();
     static bool IsMouseRightDown();
     static void SetPicFrame(Picture** picture, const Rect& frame);
@@ -53,6 +56,9 @@ public:
     static LStr255 GetVersionText();
     // Not offered on this platform: an empty text with 0 as its length.
     static KroZString TruncateText(const char* text, int width, int mode, const TextStyle* style, int* length);
+    // Three text-line heights with the flag set, two without. No current text font is kept on
+    // this platform, so the line is the 12-point system font's.
+    static int GetTextHeight(bool bThreeLines);
     // Not offered on this platform: null.
     static Picture** CreateNewTextImagePicture(const char* text, const TextStyle* style, short justification,
                                                bool wrap, int width, int height);

@@ -102,11 +102,11 @@ void KroYBase::Str2IntArray(KroZString text, int* out, int count)
     }
 }
 
-KroZRect KroYBase::Str2Rect(KroZString text)
+CRect KroYBase::Str2Rect(KroZString text)
 {
     int values[4] = {};
     Str2IntArray(text, values, 4);
-    return KroZRect(values[0], values[1], values[2], values[3]);
+    return CRect(values[0], values[1], values[2], values[3]);
 }
 
 CPoint KroYBase::Str2Point(KroZString text)
@@ -217,10 +217,10 @@ int KroYBase::EndTimer(char* out, char* format)
 
 // ---- Rectangle fitting ----
 
-KroZRect KroYBase::FitRect(KroZRect aspect, KroZRect target, bool outside)
+CRect KroYBase::FitRect(CRect aspect, CRect target, bool outside)
 {
-    if (aspect.IsEmpty())
-        return KroZRect();
+    if (aspect.right <= aspect.left || aspect.bottom <= aspect.top)
+        return CRect();
     const double ratio = double(aspect.right - aspect.left) / double(aspect.bottom - aspect.top);
     const int w = target.right - target.left;
     const int h = target.bottom - target.top;
@@ -237,54 +237,54 @@ KroZRect KroYBase::FitRect(KroZRect aspect, KroZRect target, bool outside)
         width = ClampToInt(ratio * double(h));
         left += (outside ? -(width - w) : (w - width)) / 2;
     }
-    return KroZRect(left, top, left + width, top + height);
+    return CRect(left, top, left + width, top + height);
 }
 
-KroZRect KroYBase::GetMinOutsideRect(KroZRect aspect, KroZRect target)
+CRect KroYBase::GetMinOutsideRect(CRect aspect, CRect target)
 {
     return FitRect(aspect, target, true);
 }
 
-KroZRect KroYBase::GetMinOutsideRect(int cx, int cy, KroZRect target)
+CRect KroYBase::GetMinOutsideRect(int cx, int cy, CRect target)
 {
-    return FitRect(KroZRect(0, 0, cx, cy), target, true);
+    return FitRect(CRect(0, 0, cx, cy), target, true);
 }
 
-KroZRect KroYBase::GetMinOutsideRect(CSize aspect, CSize target)
+CRect KroYBase::GetMinOutsideRect(CSize aspect, CSize target)
 {
-    return FitRect(KroZRect(0, 0, aspect.cx, aspect.cy), KroZRect(0, 0, target.cx, target.cy), true);
+    return FitRect(CRect(0, 0, aspect.cx, aspect.cy), CRect(0, 0, target.cx, target.cy), true);
 }
 
-KroZRect KroYBase::GetMinOutsideRect(int cx, int cy, CSize target)
+CRect KroYBase::GetMinOutsideRect(int cx, int cy, CSize target)
 {
-    return FitRect(KroZRect(0, 0, cx, cy), KroZRect(0, 0, target.cx, target.cy), true);
+    return FitRect(CRect(0, 0, cx, cy), CRect(0, 0, target.cx, target.cy), true);
 }
 
-KroZRect KroYBase::GetMaxInsideRect(KroZRect aspect, KroZRect target)
+CRect KroYBase::GetMaxInsideRect(CRect aspect, CRect target)
 {
     return FitRect(aspect, target, false);
 }
 
-KroZRect KroYBase::GetMaxInsideRect(int cx, int cy, KroZRect target)
+CRect KroYBase::GetMaxInsideRect(int cx, int cy, CRect target)
 {
-    return FitRect(KroZRect(0, 0, cx, cy), target, false);
+    return FitRect(CRect(0, 0, cx, cy), target, false);
 }
 
-KroZRect KroYBase::GetMaxInsideRect(CSize aspect, CSize target)
+CRect KroYBase::GetMaxInsideRect(CSize aspect, CSize target)
 {
-    return FitRect(KroZRect(0, 0, aspect.cx, aspect.cy), KroZRect(0, 0, target.cx, target.cy), false);
+    return FitRect(CRect(0, 0, aspect.cx, aspect.cy), CRect(0, 0, target.cx, target.cy), false);
 }
 
-KroZRect KroYBase::GetMaxInsideRect(int cx, int cy, CSize target)
+CRect KroYBase::GetMaxInsideRect(int cx, int cy, CSize target)
 {
-    return FitRect(KroZRect(0, 0, cx, cy), KroZRect(0, 0, target.cx, target.cy), false);
+    return FitRect(CRect(0, 0, cx, cy), CRect(0, 0, target.cx, target.cy), false);
 }
 
-KroZRect KroYBase::GetCenteringRect(CSize inner, CSize outer)
+CRect KroYBase::GetCenteringRect(CSize inner, CSize outer)
 {
     const int dx = (outer.cx - inner.cx) / 2;
     const int dy = (outer.cy - inner.cy) / 2;
-    return KroZRect(dx, dy, dx + inner.cx, dy + inner.cy);
+    return CRect(dx, dy, dx + inner.cx, dy + inner.cy);
 }
 
 // ---- Text through the device context ----
@@ -310,7 +310,7 @@ void KroYBase::Draw(CDC* dc, KroYBaseTextRequest request)
     drawer->DrawText(dc, request);
 }
 
-void KroYBase::StringOut(CDC* dc, KroZRect rect, const char* text, unsigned textColor, int height, int weight,
+void KroYBase::StringOut(CDC* dc, CRect rect, const char* text, unsigned textColor, int height, int weight,
                          int backgroundMode, unsigned format, const char* face, unsigned backgroundColor,
                          int characterSet)
 {
@@ -329,7 +329,7 @@ void KroYBase::StringOut(CDC* dc, KroZRect rect, const char* text, unsigned text
     Draw(dc, request);
 }
 
-void KroYBase::StringOut(CDC* dc, int x, int y, KroZRect rect, const char* text, unsigned textColor, int height,
+void KroYBase::StringOut(CDC* dc, int x, int y, CRect rect, const char* text, unsigned textColor, int height,
                          int weight, int backgroundMode, unsigned options, const char* face,
                          unsigned backgroundColor, int characterSet)
 {

@@ -4,15 +4,15 @@
 // timer, aspect fitting of rectangles, text measured and drawn through a device context, and a
 // colour swap in 24-bit bitmaps.
 //
-// Rectangles are KroZRect (32-bit left, top, right, bottom). Text drawing goes through a
+// Rectangles are CRect (left, top, right, bottom within 32 bits). Text drawing goes through a
 // KroYBaseTextDrawer that the drawing layer registers; until one is registered nothing is drawn
 // and GetTextWidth answers -1.
 
 #include <atomic>
 #include <cstdint>
 
+#include "CRect.h"
 #include "KroYWinTypes.h"
-#include "KroZRect.h"
 #include "KroZString.h"
 
 class CDC;
@@ -25,7 +25,7 @@ struct KroYBaseTextRequest {
     Form form = FORM_POINT;
     int x = 0;
     int y = 0;
-    KroZRect rect;
+    CRect rect;
     const char* text = nullptr;
     unsigned textColor = 0;
     int height = 0;
@@ -51,7 +51,7 @@ public:
     // Settings text. Items are comma-separated and read as atoi reads them; once the items run
     // out, every further entry repeats the last item's value.
     static void Str2IntArray(KroZString text, int* out, int count);
-    static KroZRect Str2Rect(KroZString text);
+    static CRect Str2Rect(KroZString text);
     static CPoint Str2Point(KroZString text);
     static CSize Str2Size(KroZString text);
     // "0x" (any case) and hexadecimal digits, wrapping at 32 bits; 0 for anything else.
@@ -80,23 +80,23 @@ public:
 
     // The smallest rectangle of the aspect's width-to-height ratio that holds the target, and the
     // largest that fits in it, both centred on the target; (0, 0, 0, 0) for an empty aspect.
-    static KroZRect GetMinOutsideRect(KroZRect aspect, KroZRect target);
-    static KroZRect GetMinOutsideRect(int cx, int cy, KroZRect target);
-    static KroZRect GetMinOutsideRect(CSize aspect, CSize target);
-    static KroZRect GetMinOutsideRect(int cx, int cy, CSize target);
-    static KroZRect GetMaxInsideRect(KroZRect aspect, KroZRect target);
-    static KroZRect GetMaxInsideRect(int cx, int cy, KroZRect target);
-    static KroZRect GetMaxInsideRect(CSize aspect, CSize target);
-    static KroZRect GetMaxInsideRect(int cx, int cy, CSize target);
-    static KroZRect GetCenteringRect(CSize inner, CSize outer);
+    static CRect GetMinOutsideRect(CRect aspect, CRect target);
+    static CRect GetMinOutsideRect(int cx, int cy, CRect target);
+    static CRect GetMinOutsideRect(CSize aspect, CSize target);
+    static CRect GetMinOutsideRect(int cx, int cy, CSize target);
+    static CRect GetMaxInsideRect(CRect aspect, CRect target);
+    static CRect GetMaxInsideRect(int cx, int cy, CRect target);
+    static CRect GetMaxInsideRect(CSize aspect, CSize target);
+    static CRect GetMaxInsideRect(int cx, int cy, CSize target);
+    static CRect GetCenteringRect(CSize inner, CSize outer);
 
     // Null unregisters; returns the drawer it replaced.
     static KroYBaseTextDrawer* SetTextDrawer(KroYBaseTextDrawer* drawer);
     static int GetTextWidth(CDC* dc, KroZString text, int height, KroZString face);
-    static void StringOut(CDC* dc, KroZRect rect, const char* text, unsigned textColor, int height, int weight,
+    static void StringOut(CDC* dc, CRect rect, const char* text, unsigned textColor, int height, int weight,
                           int backgroundMode, unsigned format, const char* face, unsigned backgroundColor,
                           int characterSet);
-    static void StringOut(CDC* dc, int x, int y, KroZRect rect, const char* text, unsigned textColor, int height,
+    static void StringOut(CDC* dc, int x, int y, CRect rect, const char* text, unsigned textColor, int height,
                           int weight, int backgroundMode, unsigned options, const char* face,
                           unsigned backgroundColor, int characterSet);
     static void StringOut(CDC* dc, int x, int y, const char* text, unsigned textColor, int height, int weight,
@@ -113,7 +113,7 @@ public:
     static void SleepStatic(int milliseconds);
 
 private:
-    static KroZRect FitRect(KroZRect aspect, KroZRect target, bool outside);
+    static CRect FitRect(CRect aspect, CRect target, bool outside);
     static void Draw(CDC* dc, KroYBaseTextRequest request);
 
     // The section timer: one for the process; two threads timing at once overwrite each other.

@@ -3,13 +3,16 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
+
+#include "CBitmap.h"
 
 namespace {
 
 constexpr unsigned kRGBColours = 0;
 constexpr unsigned kCopyRaster = 0xCC0020;
 
-std::atomic<DIBSectionMaker> g_Maker{nullptr};
 std::atomic<DIBDrawer> g_Drawer{nullptr};
 
 bool FitsInt(int64_t value)
@@ -19,9 +22,8 @@ bool FitsInt(int64_t value)
 
 } // namespace
 
-void SetDIBFunctions(DIBSectionMaker maker, DIBDrawer drawer)
+void SetDIBDrawer(DIBDrawer drawer)
 {
-    g_Maker = maker;
     g_Drawer = drawer;
 }
 
@@ -48,19 +50,19 @@ int DIBBytesPerPixel(const BITMAPINFO* info, unsigned usage)
 CBitmap* CreateDIBSection(CDC*, const BITMAPINFO* info, unsigned usage, void** bits, void*, unsigned)
 {
     const int bytesPerPixel = DIBBytesPerPixel(info, usage);
-    const DIBSectionMaker maker = g_Maker.load();
-    if (bytesPerPixel == 0 || !maker)
+    if (bytesPerPixel == 0)
         return nullptr;
     const int64_t width = info->bmiHeader.biWidth;
     const int64_t height = info->bmiHeader.biHeight;
     if (!FitsInt(width) || !FitsInt(height))
         return nullptr;
-    void* pixels = nullptr;
-    CBitmap* bitmap = maker(int(width < 0 ? -width : width), int(height < 0 ? -height : height),
-                            unsigned(bytesPerPixel * 8), &pixels);
-    if (bitmap && bits)
-        *bits = pixels;
-    return bitmap;
+    std::unique_ptr<CBitmap> bitmap(new (std::nothrow) CBitmap());
+    if (!bitmap || !bitmap->CreateBitmap(int(width < 0 ? -width : width), int(height < 0 ? -height : height), 1,
+                                         unsigned(bytesPerPixel * 8), nullptr))
+        return nullptr;
+    if (bits)
+        *bits = bitmap->GetBaseAddress();
+    return bitmap.release();
 }
 
 int StretchDIBits(CDC* dc, int x, int y, int width, int height, int, int, int, int, const void* bits,

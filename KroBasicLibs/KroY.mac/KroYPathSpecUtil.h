@@ -148,6 +148,10 @@ public:
     // the first, a positive one that many numbers more, a negative one without limit. Empty
     // when none is free.
     static KroZString SearchNewName(KroZString base, KroZString extension, int limit);
+    // The same search on strings of the system, with the base taken as it is (no back-slash
+    // conversion). A new string the caller releases, empty when none is free; null for a missing
+    // base or extension.
+    static CFStringRef SearchNewName(CFStringRef base, CFStringRef extension, int limit);
     static KroYPathSpecA SearchNewPath(KroYPathSpecA const& path);
     // The thumbnail companion: the same name with the extension "thm".
     static KroYPathSpecA MakeTHM(KroYPathSpecA const& path);

@@ -11,6 +11,7 @@
 #include "KroZDebug.h"
 #include "KroZKanji.h"
 #include "KroZProgress.h"
+#include "KroZUnicode.h"
 #include "Trash.h"
 #include "tOSXFileSpec.h"
 
@@ -179,6 +180,30 @@ constexpr KindDescription kKindDescriptions[] = {
     {370, "Leaf Raw Image"},
     {384, "SAMSUNG Raw Image"},
 };
+
+// base + extension when free, else "base (n)extension" from n = 2 within the limit; empty when
+// none is free.
+KroZString FindFreeName(KroZString const& base, KroZString const& extension, int limit)
+{
+    auto isFree = [](KroZString const& candidate) {
+        KroYPathSpecA path;
+        return path.Set(candidate) == 0 && !path.IsExist();
+    };
+    KroZString candidate(base);
+    candidate += extension;
+    if (isFree(candidate))
+        return candidate;
+    const int last = limit < 0 ? INT_MAX : (limit > INT_MAX - 1 ? INT_MAX : limit + 1);
+    for (int number = 2; limit != 0 && number <= last; ++number) {
+        candidate = KroZString(base.GetCodePage());
+        candidate.Format("%s (%d)%s", static_cast<char const*>(base), number, static_cast<char const*>(extension));
+        if (isFree(candidate))
+            return candidate;
+        if (number == INT_MAX)
+            break;
+    }
+    return KroZString(base.GetCodePage());
+}
 
 } // namespace
 
@@ -540,24 +565,22 @@ KroZString KroYPathSpecUtil::SearchNewName(KroZString base, KroZString extension
 {
     KroZString slashed(base.GetCodePage());
     KroYPathSpecBasicFunctions::MakeUpSlushPathString(slashed, base);
-    auto isFree = [](KroZString const& candidate) {
-        KroYPathSpecA path;
-        return path.Set(candidate) == 0 && !path.IsExist();
-    };
-    KroZString candidate(slashed);
-    candidate += extension;
-    if (isFree(candidate))
-        return candidate;
-    const int last = limit < 0 ? INT_MAX : (limit > INT_MAX - 1 ? INT_MAX : limit + 1);
-    for (int number = 2; limit != 0 && number <= last; ++number) {
-        candidate = KroZString(slashed.GetCodePage());
-        candidate.Format("%s (%d)%s", static_cast<char const*>(slashed), number, static_cast<char const*>(extension));
-        if (isFree(candidate))
-            return candidate;
-        if (number == INT_MAX)
-            break;
-    }
-    return KroZString(slashed.GetCodePage());
+    return FindFreeName(slashed, extension, limit);
+}
+
+CFStringRef KroYPathSpecUtil::SearchNewName(CFStringRef base, CFStringRef extension, int limit)
+{
+    if (base == nullptr || extension == nullptr)
+        return nullptr;
+    const int codePage = KroZString::ms_DefaultCodePage.load();
+    const KroZString baseText = KroZUnicode::StringRef2MBCS(base, codePage);
+    const KroZString extensionText = KroZUnicode::StringRef2MBCS(extension, codePage);
+    // A text that cannot be put in the engine's code page names no file we could test.
+    const bool bConverted = !baseText.IsEmpty() && (CFStringGetLength(extension) == 0 || !extensionText.IsEmpty());
+    const KroZString name = bConverted ? FindFreeName(baseText, extensionText, limit) : KroZString();
+    if (name.IsEmpty())
+        return CFStringCreateWithCharacters(nullptr, nullptr, 0);
+    return KroZUnicode::CreateStringRefWithMBCS(name, name.GetCodePage());
 }
 
 KroYPathSpecA KroYPathSpecUtil::SearchNewPath(KroYPathSpecA const& path)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CGdiObject.h"
 #include "FileManager.h"
 #include "FileTransfer.h"
 #include "KroMBase.h"
@@ -244,6 +245,12 @@ BOOL GdiFlush()
 CGdiObject* SelectObject(CDC*, CGdiObject*)
 {
     return nullptr;
+}
+
+BOOL DeleteObject(CGdiObject* object)
+{
+    delete object;
+    return 1;
 }
 
 CDC* GetDC(CWnd*)

@@ -52,6 +52,8 @@ BOOL GetClientRect(CWnd* window, tagRECT* rect);
 BOOL GetCursorPos(tagPOINT* point);
 BOOL GdiFlush();
 CGdiObject* SelectObject(CDC* dc, CGdiObject* object);
+// Deletes the object (null is left alone); always 1.
+BOOL DeleteObject(CGdiObject* object);
 CDC* GetDC(CWnd* window);
 int ReleaseDC(CWnd* window, CDC* dc);
 BOOL PeekMessageA(tagMSG* message, CWnd* window, unsigned first, unsigned last, unsigned remove);

@@ -63,6 +63,11 @@ TEST(KroMBase, PlatformServices)
     EXPECT_FALSE(KroMBase::IsPushedKey(KroMBase::KEY_ESCAPE));
     const KeyStateQuery previous = SetKeyStateQuery([](uint16_t key) { return key == KroMBase::KEY_ESCAPE; });
     EXPECT_TRUE(KroMBase::IsPushedKey(KroMBase::KEY_ESCAPE));
+    EXPECT_FALSE(KroMBase::IsCommandPeriod());
+    SetKeyStateQuery([](uint16_t key) { return key == KroMBase::KEY_COMMAND; });
+    EXPECT_FALSE(KroMBase::IsCommandPeriod());
+    SetKeyStateQuery([](uint16_t key) { return key == KroMBase::KEY_COMMAND || key == KroMBase::KEY_PERIOD; });
+    EXPECT_TRUE(KroMBase::IsCommandPeriod());
     SetKeyStateQuery(previous);
     EXPECT_FALSE(KroMBase::IsMouseLeftDown());
     EXPECT_EQ(KroMBase::QuitApplication(), -1);
@@ -74,4 +79,6 @@ TEST(KroMBase, PlatformServices)
     EXPECT_TRUE(KroMBase::TruncateText("text", 10, 0, nullptr, &length).IsEmpty());
     EXPECT_EQ(length, 0);
     EXPECT_EQ(KroMBase::CreateNewTextImagePicture("text", nullptr, 0, false, 1, 1), nullptr);
+    EXPECT_EQ(KroMBase::GetTextHeight(true) * 2, KroMBase::GetTextHeight(false) * 3);
+    EXPECT_GT(KroMBase::GetTextHeight(false), 0);
 }

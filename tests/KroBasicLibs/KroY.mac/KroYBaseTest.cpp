@@ -35,12 +35,12 @@ TEST(KroYBase, IntArraysRepeatTheLastItem)
 
 TEST(KroYBase, RectanglesPointsAndSizes)
 {
-    const KroZRect rect = KroYBase::Str2Rect(KroZString("10,20,30,40"));
+    const CRect rect = KroYBase::Str2Rect(KroZString("10,20,30,40"));
     EXPECT_EQ(rect.left, 10);
     EXPECT_EQ(rect.top, 20);
     EXPECT_EQ(rect.right, 30);
     EXPECT_EQ(rect.bottom, 40);
-    const KroZRect empty = KroYBase::Str2Rect(KroZString(""));
+    const CRect empty = KroYBase::Str2Rect(KroZString(""));
     EXPECT_EQ(empty.left | empty.top | empty.right | empty.bottom, 0);
     const CPoint point = KroYBase::Str2Point(KroZString("3,-4"));
     EXPECT_EQ(point.x, 3);
@@ -123,7 +123,7 @@ TEST(KroYBase, TimerMovesInWholeMilliseconds)
     }
 }
 
-void ExpectRect(const KroZRect& rect, int left, int top, int right, int bottom)
+void ExpectRect(const CRect& rect, int left, int top, int right, int bottom)
 {
     EXPECT_EQ(rect.left, left);
     EXPECT_EQ(rect.top, top);
@@ -133,17 +133,17 @@ void ExpectRect(const KroZRect& rect, int left, int top, int right, int bottom)
 
 TEST(KroYBase, AspectFitting)
 {
-    const KroZRect aspect(0, 0, 4, 3);
-    const KroZRect square(0, 0, 100, 100);
+    const CRect aspect(0, 0, 4, 3);
+    const CRect square(0, 0, 100, 100);
     ExpectRect(KroYBase::GetMinOutsideRect(aspect, square), -16, 0, 117, 100);
     ExpectRect(KroYBase::GetMaxInsideRect(aspect, square), 0, 12, 100, 87);
     ExpectRect(KroYBase::GetMinOutsideRect(4, 3, square), -16, 0, 117, 100);
     ExpectRect(KroYBase::GetMaxInsideRect(CSize(4, 3), CSize(100, 100)), 0, 12, 100, 87);
     ExpectRect(KroYBase::GetMinOutsideRect(3, 4, CSize(100, 100)), 0, -16, 100, 117);
     ExpectRect(KroYBase::GetMaxInsideRect(3, 4, square), 12, 0, 87, 100);
-    ExpectRect(KroYBase::GetMinOutsideRect(KroZRect(0, 0, 2, 2), KroZRect(5, 5, 15, 15)), 5, 5, 15, 15);
-    ExpectRect(KroYBase::GetMaxInsideRect(KroZRect(0, 0, 0, 3), square), 0, 0, 0, 0);
-    ExpectRect(KroYBase::GetMaxInsideRect(KroZRect(0, 0, 1, 1000000000), KroZRect(0, 0, 100, 0)), 50, 0, 50, 0);
+    ExpectRect(KroYBase::GetMinOutsideRect(CRect(0, 0, 2, 2), CRect(5, 5, 15, 15)), 5, 5, 15, 15);
+    ExpectRect(KroYBase::GetMaxInsideRect(CRect(0, 0, 0, 3), square), 0, 0, 0, 0);
+    ExpectRect(KroYBase::GetMaxInsideRect(CRect(0, 0, 1, 1000000000), CRect(0, 0, 100, 0)), 50, 0, 50, 0);
     ExpectRect(KroYBase::GetCenteringRect(CSize(10, 10), CSize(15, 15)), 2, 2, 12, 12);
     ExpectRect(KroYBase::GetCenteringRect(CSize(15, 15), CSize(10, 10)), -2, -2, 13, 13);
 }
@@ -166,8 +166,8 @@ TEST(KroYBase, TextGoesThroughTheRegisteredDrawerOnly)
     RecordingDrawer drawer;
     EXPECT_EQ(KroYBase::SetTextDrawer(&drawer), nullptr);
     EXPECT_EQ(KroYBase::GetTextWidth(nullptr, KroZString("abc"), 10, KroZString("face")), 30);
-    KroYBase::StringOut(nullptr, KroZRect(0, 0, 50, 20), "rect", 0x0000FF, 12, 700, 2, 0x25, "face", 0xFF000000u, 128);
-    KroYBase::StringOut(nullptr, 3, 4, KroZRect(0, 0, 9, 9), "ext", 0, 12, 400, 1, 0x4, "face", 0x123456, -1);
+    KroYBase::StringOut(nullptr, CRect(0, 0, 50, 20), "rect", 0x0000FF, 12, 700, 2, 0x25, "face", 0xFF000000u, 128);
+    KroYBase::StringOut(nullptr, 3, 4, CRect(0, 0, 9, 9), "ext", 0, 12, 400, 1, 0x4, "face", 0x123456, -1);
     KroYBase::StringOut(nullptr, 5, 6, "point", 0, 12, 400, 1, "face", 0x123456, -1);
     EXPECT_EQ(KroYBase::SetTextDrawer(nullptr), &drawer);
 

@@ -1,21 +1,13 @@
 #include "KroYDIB.h"
 
+#include "CBitmap.h"
+
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
-struct Made {
-    int width = 0;
-    int height = 0;
-    unsigned bits = 0;
-} g_Made;
-
 char g_Pixels[16];
-
-CBitmap* FakeBitmap()
-{
-    return reinterpret_cast<CBitmap*>(&g_Made);
-}
 
 BITMAPINFO Info(int64_t width, int64_t height, uint16_t bitCount)
 {
@@ -28,20 +20,19 @@ BITMAPINFO Info(int64_t width, int64_t height, uint16_t bitCount)
     return info;
 }
 
-// Installs recording stand-ins for the drawing-context layer for one test.
+CDC* SomeDC()
+{
+    return reinterpret_cast<CDC*>(g_Pixels);
+}
+
+// Installs a drawer standing in for the drawing-context layer for one test.
 class DIBLayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetDIBFunctions(
-            [](int w, int h, unsigned bits, void** pixels) {
-                g_Made = {w, h, bits};
-                *pixels = g_Pixels;
-                return FakeBitmap();
-            },
-            [](CDC*, int, int, int, int, const void*, const BITMAPINFO*) { return 0; });
+        SetDIBDrawer([](CDC*, int, int, int, int, const void*, const BITMAPINFO*) { return 0; });
     }
-    void TearDown() override { SetDIBFunctions(nullptr, nullptr); }
+    void TearDown() override { SetDIBDrawer(nullptr); }
 };
 
 } // namespace
@@ -63,32 +54,54 @@ TEST(KroYDIB, BytesPerPixelTable)
     EXPECT_EQ(DIBBytesPerPixel(&palette, 1), 0);
 }
 
-TEST(KroYDIB, WithoutADrawingLayerNothingIsMadeOrDrawn)
+TEST(KroYDIB, MakesBitmapsOfTheAbsoluteSizeAndDepth)
 {
-    const BITMAPINFO info = Info(4, 4, 24);
-    void* bits = nullptr;
-    EXPECT_EQ(CreateDIBSection(nullptr, &info, 0, &bits, nullptr, 0), nullptr);
-    EXPECT_EQ(StretchDIBits(reinterpret_cast<CDC*>(&g_Made), 0, 0, 4, 4, 0, 0, 4, 4, g_Pixels, &info, 0, 0xCC0020), -1);
+    const struct {
+        int64_t width;
+        int64_t height;
+        uint16_t bitCount;
+        int64_t rowBytes;
+        uint16_t bitsPixel;
+    } cases[] = {{5, -7, 24, 16, 24}, {-3, 2, 0, 12, 32}, {3, 3, 8, 4, 8}, {1, 1, 16, 4, 16}};
+    for (const auto& c : cases) {
+        const BITMAPINFO info = Info(c.width, c.height, c.bitCount);
+        void* bits = nullptr;
+        std::unique_ptr<CBitmap> bitmap(CreateDIBSection(nullptr, &info, 0, &bits, nullptr, 0));
+        ASSERT_NE(bitmap, nullptr) << c.bitCount;
+        tagBITMAP* record = nullptr;
+        bitmap->GetInfo(&record);
+        EXPECT_EQ(record->bmWidth, c.width < 0 ? -c.width : c.width);
+        EXPECT_EQ(record->bmHeight, c.height < 0 ? -c.height : c.height);
+        EXPECT_EQ(record->bmPlanes, 1);
+        EXPECT_EQ(record->bmBitsPixel, c.bitsPixel);
+        EXPECT_EQ(record->bmWidthBytes, c.rowBytes);
+        EXPECT_EQ(bits, bitmap->GetBaseAddress());
+        EXPECT_NE(bits, nullptr);
+    }
 }
 
-TEST_F(DIBLayer, MakesBitmapsOfTheAbsoluteSize)
+TEST(KroYDIB, RefusesWhatItCannotMake)
 {
-    const BITMAPINFO info = Info(5, -7, 24);
-    void* bits = nullptr;
-    EXPECT_EQ(CreateDIBSection(nullptr, &info, 0, &bits, nullptr, 0), FakeBitmap());
-    EXPECT_EQ(g_Made.width, 5);
-    EXPECT_EQ(g_Made.height, 7);
-    EXPECT_EQ(g_Made.bits, 24u);
-    EXPECT_EQ(bits, g_Pixels);
+    void* bits = g_Pixels;
     const BITMAPINFO four = Info(5, 7, 4);
     EXPECT_EQ(CreateDIBSection(nullptr, &four, 0, &bits, nullptr, 0), nullptr);
     const BITMAPINFO huge = Info(int64_t(1) << 40, 7, 24);
     EXPECT_EQ(CreateDIBSection(nullptr, &huge, 0, &bits, nullptr, 0), nullptr);
+    const BITMAPINFO rgb = Info(2, 2, 24);
+    EXPECT_EQ(CreateDIBSection(nullptr, &rgb, 1, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(CreateDIBSection(nullptr, nullptr, 0, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, g_Pixels);
+}
+
+TEST(KroYDIB, WithoutADrawingLayerNothingIsDrawn)
+{
+    const BITMAPINFO info = Info(4, 4, 24);
+    EXPECT_EQ(StretchDIBits(SomeDC(), 0, 0, 4, 4, 0, 0, 4, 4, g_Pixels, &info, 0, 0xCC0020), -1);
 }
 
 TEST_F(DIBLayer, DrawsOnlyCopiesOf24And32BitPixels)
 {
-    CDC* dc = reinterpret_cast<CDC*>(&g_Made);
+    CDC* dc = SomeDC();
     const BITMAPINFO rgb = Info(2, 2, 24);
     const BITMAPINFO argb = Info(2, 2, 32);
     const BITMAPINFO grey = Info(2, 2, 8);

@@ -3,6 +3,7 @@
 #include "FileManager.h"
 #include "FileUtilFixture.h"
 #include "KroZDebug.h"
+#include "KroZUnicode.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -290,6 +291,30 @@ TEST_F(UtilFilesRenaming, SearchNewNameCountsFromTwoWithinTheLimit)
     EXPECT_EQ(std::string(static_cast<const char*>(fresh.GetFullpathString())), base + " (4).jpg");
     const KroYPathSpecA unchanged = Util::SearchNewPath(File("b.jpg"));
     EXPECT_EQ(std::string(static_cast<const char*>(unchanged.GetFullpathString())), m_Tree.Path("b.jpg"));
+}
+
+TEST_F(UtilFilesRenaming, SearchNewNameOnStringsOfTheSystemKeepsTheBaseAsItIs)
+{
+    const int codePage = KroZString::ms_DefaultCodePage.load();
+    auto name = [&](const std::string& base, int limit) -> std::string {
+        CFStringRef baseRef = KroZUnicode::CreateStringRefWithMBCS(base.c_str(), codePage);
+        CFStringRef extensionRef = KroZUnicode::CreateStringRefWithMBCS(".jpg", codePage);
+        CFStringRef found = Util::SearchNewName(baseRef, extensionRef, limit);
+        const std::string text = static_cast<const char*>(KroZUnicode::StringRef2MBCS(found, codePage));
+        CFRelease(found);
+        CFRelease(extensionRef);
+        CFRelease(baseRef);
+        return text;
+    };
+    const std::string base = m_Tree.Path("a");
+    Put("a.jpg", "");
+    Put("a (2).jpg", "");
+    EXPECT_EQ(name(base, -1), base + " (3).jpg");
+    EXPECT_EQ(name(base, 1), "");
+    EXPECT_EQ(name(base, 0), "");
+    // A back-slash is a character of a name here, not a separator.
+    EXPECT_EQ(name(m_Tree.Path("b\\c"), 0), m_Tree.Path("b\\c.jpg"));
+    EXPECT_EQ(Util::SearchNewName(static_cast<CFStringRef>(nullptr), nullptr, -1), nullptr);
 }
 
 TEST_F(UtilFilesRenaming, MakeTHMNamesTheThumbnailCompanion)

@@ -1,5 +1,6 @@
 #include "KroYWinFunctions.h"
 
+#include "CGdiObject.h"
 #include "InputState.h"
 #include "KroZString.h"
 #include "PlatformFileTempTree.h"
@@ -138,4 +139,18 @@ TEST(KroYWinFunctions, MemoryFillsAndFixedAnswers)
     EXPECT_STREQ(name, "keep");
     EXPECT_EQ(CreateFileA("x", 0, 0, nullptr, 0, 0, nullptr), nullptr);
     EXPECT_EQ(SetThreadPriority(GetCurrentThread(), 2), 0);
+}
+
+TEST(KroYWinFunctions, DeleteObjectDestroysTheObjectThroughItsDestructor)
+{
+    struct Counted : CGdiObject {
+        explicit Counted(int& deleted) : m_Deleted(deleted) {}
+        ~Counted() override { ++m_Deleted; }
+        int& m_Deleted;
+    };
+    int deleted = 0;
+    EXPECT_EQ(DeleteObject(new Counted(deleted)), 1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(DeleteObject(nullptr), 1);
+    EXPECT_EQ(deleted, 1);
 }
