@@ -25,6 +25,11 @@ struct Probe {
 class Tracked : public KroZObjContents {
 public:
     Tracked(Probe* pProbe, bool bFinaliseAnswer) : m_pProbe(pProbe), m_bAnswer(bFinaliseAnswer) { ++g_liveObjects; }
+    // Counted like any other instance, so the live count balances when copies are destroyed.
+    Tracked(const Tracked& other) : KroZObjContents(other), m_pProbe(other.m_pProbe), m_bAnswer(other.m_bAnswer)
+    {
+        ++g_liveObjects;
+    }
     ~Tracked() override
     {
         --g_liveObjects;
