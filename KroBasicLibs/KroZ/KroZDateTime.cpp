@@ -53,8 +53,11 @@ int16_t KroZDateTime::SetFileLastModifiedDateTime(char const* path)
 int16_t KroZDateTime::SetTime(int year, int month, int day, int hour, int minute, int second, _ISDST dst)
 {
     std::tm fields {};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
+    // Fields whose calendar offsets do not fit an int name no representable date.
+    if (__builtin_sub_overflow(year, 1900, &fields.tm_year) || __builtin_sub_overflow(month, 1, &fields.tm_mon)) {
+        m_Time = -1;
+        return KROZ_ERR_FAILED;
+    }
     fields.tm_mday = day;
     fields.tm_hour = hour;
     fields.tm_min = minute;
@@ -76,11 +79,12 @@ int16_t KroZDateTime::GetTime(int* pYear, int* pMonth, int* pDay, int* pHour, in
     }
     std::time_t value = static_cast<std::time_t>(m_Time);
     std::tm fields {};
-    if (::localtime_r(&value, &fields) == nullptr) {
+    int calendarYear = 0;
+    if (::localtime_r(&value, &fields) == nullptr || __builtin_add_overflow(fields.tm_year, 1900, &calendarYear)) {
         return KROZ_ERR_FAILED;
     }
     int* const outputs[] = {pYear, pMonth, pDay, pHour, pMinute, pSecond};
-    const int values[] = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+    const int values[] = {calendarYear, fields.tm_mon + 1, fields.tm_mday,
                           fields.tm_hour, fields.tm_min, fields.tm_sec};
     for (int i = 0; i < 6; ++i) {
         if (outputs[i] != nullptr) {

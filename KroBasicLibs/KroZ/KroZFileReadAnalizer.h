@@ -81,6 +81,21 @@ public:
     // order. The number written, or -1 for null.
     static int32_t WriteAnalizer4RAWFile(KroZStringEx2* text);
 
+    // Self-tests over a synthetic 1,310,720-byte file with 65,536-byte blocks: each logs one
+    // read pattern, printing every read and the resulting table to standard output. 0 when every
+    // analyser call succeeded, else the first failing status. TestCode10 prints the recommendation
+    // of an analyser without history.
+    static int16_t TestCode01();  // sequential reads of pseudo-random sizes
+    static int16_t TestCode02();  // strided reads
+    static int16_t TestCode03();  // reads with gaps
+    static int16_t TestCode04();  // interleaved forward jumps
+    static int16_t TestCode05();  // backward reads
+    static int16_t TestCode06();  // alternating reads of two regions
+    static int16_t TestCode07();  // the merge of two runs
+    static int16_t TestCode08();  // two interleaved halves
+    static int16_t TestCode09();  // an empty run
+    static int16_t TestCode10();
+
     int32_t GetBlockSize() const { return m_nBlockSize; }
     int32_t GetBlockNum() const { return m_Table.m_BufferSize; }
     // Null for an index outside the table.

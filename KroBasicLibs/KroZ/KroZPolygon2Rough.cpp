@@ -59,7 +59,7 @@ bool CrossesEdges(const KroZPolygon2& polygon, const Segment& first, int from, i
     return false;
 }
 
-int CompareXY(const void* a, const void* b)
+int comp_func_XY_for_SetIncludeRough(const void* a, const void* b)
 {
     const _KROZVECTOR2& p = *static_cast<const _KROZVECTOR2*>(a);
     const _KROZVECTOR2& q = *static_cast<const _KROZVECTOR2*>(b);
@@ -70,7 +70,7 @@ int CompareXY(const void* a, const void* b)
     return 0;
 }
 
-int CompareYX(const void* a, const void* b)
+int comp_func_YX_for_SetIncludeRough(const void* a, const void* b)
 {
     const _KROZVECTOR2& p = *static_cast<const _KROZVECTOR2*>(a);
     const _KROZVECTOR2& q = *static_cast<const _KROZVECTOR2*>(b);
@@ -225,7 +225,8 @@ int16_t KroZPolygon2::SetIncludeRough(const _KROZVECTOR2* pPoints, int count, in
     for (int k = 0; k < count; ++k)
         p[k] = pPoints[k];
     const Axes axes{byY != 0};
-    std::qsort(p, static_cast<size_t>(count), sizeof *p, axes.byY ? CompareYX : CompareXY);
+    std::qsort(p, static_cast<size_t>(count), sizeof *p,
+               axes.byY ? comp_func_YX_for_SetIncludeRough : comp_func_XY_for_SetIncludeRough);
     const int last = count - 1;
     if (!(axes.Key(p[last]) - axes.Key(p[0]) > 0))
         return -1;

@@ -163,9 +163,9 @@ void KroZStorageMemory::purgeBuffer()
 
 // ---------------------------------------------------------------------------------------------
 
-KroZMemoryStorage::KroZMemoryStorage() : m_pBuffer(nullptr) {}
+KroZMemoryStorage::KroZMemoryStorage() : m_pBuffer(nullptr), m_nBlockBytes(0) {}
 
-KroZMemoryStorage::KroZMemoryStorage(void* pBuffer, int32_t length) : m_pBuffer(nullptr)
+KroZMemoryStorage::KroZMemoryStorage(void* pBuffer, int32_t length) : m_pBuffer(nullptr), m_nBlockBytes(0)
 {
     SetBuffer(pBuffer, length);
 }
@@ -202,11 +202,20 @@ int16_t KroZMemoryStorage::Write(void const* pSrc, int32_t& count)
     return status;
 }
 
+int16_t KroZMemoryStorage::SetLength(int32_t length)
+{
+    if (length > m_nBlockBytes) {
+        return KROZ_ERR_STORAGE_LENGTH;
+    }
+    return KroZStorage::SetLength(length);
+}
+
 void KroZMemoryStorage::SetBuffer(void* pBuffer, int32_t length)
 {
     // A block that is not there has no bytes to reach.
     m_pBuffer = static_cast<uint8_t*>(pBuffer);
-    KroZStorage::SetLength(pBuffer == nullptr || length < 0 ? 0 : length);
+    m_nBlockBytes = pBuffer == nullptr || length < 0 ? 0 : length;
+    KroZStorage::SetLength(m_nBlockBytes);
 }
 
 uint8_t* KroZMemoryStorage::GetBuffer() { return m_pBuffer; }

@@ -87,6 +87,8 @@ public:
 
     int16_t Read(void* pDst, int32_t& count) override;
     int16_t Write(void const* pSrc, int32_t& count) override;
+    // The block is the caller's and cannot grow: a length beyond it is -10603, nothing changed.
+    int16_t SetLength(int32_t length) override;
 
     virtual void SetBuffer(void* pBuffer, int32_t length);
     virtual uint8_t* GetBuffer();
@@ -96,6 +98,7 @@ private:
     int16_t Span(int32_t& count, int16_t beyondStatus) const;
 
     uint8_t* m_pBuffer;
+    int32_t m_nBlockBytes;  // size of the caller's block, the bound of every length
 };
 
 // A growable block owned by the storage, grown in whole steps (kind 8, attributes 0xE3).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -130,6 +131,41 @@ TEST(KroZDateTimeTest, AnInvalidValueSaysSo)
     EXPECT_EQ(now[10], ' ');
     EXPECT_EQ(now[13], ':');
     EXPECT_EQ(now[16], ':');
+}
+
+TEST(KroZDateTimeTest, FieldsBeyondTheCalendarAreInvalid)
+{
+    ScopedTimeZone zone("UTC0");
+    struct Case {
+        int year;
+        int month;
+    } const cases[] = {
+        {INT_MIN, 1},
+        {INT_MIN + 1899, 1},
+        {2000, INT_MIN},
+    };
+    for (auto const& c : cases) {
+        KroZDateTime t;
+        ASSERT_EQ(t.SetNow(), 0);
+        EXPECT_EQ(t.SetTime(c.year, c.month, 1, 0, 0, 0, KroZDateTime::ISDST_STANDARD), -1) << c.year << "/" << c.month;
+        EXPECT_STREQ(static_cast<char const*>(t.FormatString(nullptr)), "Invalid");
+    }
+    // A value whose calendar year does not fit an int cannot be read back.
+    KroZDateTime last;
+    last.SetTime(INT_MAX, 13, 1, 0, 0, 0, KroZDateTime::ISDST_STANDARD);
+    int lastYear = 7;
+    EXPECT_EQ(last.GetTime(&lastYear, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(lastYear, 7);
+    EXPECT_STREQ(static_cast<char const*>(last.FormatString(nullptr)), "Invalid");
+
+    // Months beyond the year still normalise as the calendar does.
+    KroZDateTime t;
+    ASSERT_EQ(t.SetTime(1999, 13, 1, 0, 0, 0, KroZDateTime::ISDST_STANDARD), 0);
+    int year = 0;
+    int month = 0;
+    ASSERT_EQ(t.GetTime(&year, &month, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(year, 2000);
+    EXPECT_EQ(month, 1);
 }
 
 TEST(KroZDateTimeTest, TakesAFilesModificationTime)

@@ -124,6 +124,30 @@ TEST(KroZMemoryStorageTest, OverrunsTransferWhatFitsAndSaySo)
     EXPECT_EQ(none.GetLength(), 0);
 }
 
+TEST(KroZMemoryStorageTest, TheLengthNeverReachesPastTheCallersBlock)
+{
+    std::array<uint8_t, 12> block{};
+    KroZMemoryStorage s(block.data(), 10);
+    EXPECT_EQ(s.SetLength(11), -10603);
+    EXPECT_EQ(s.GetLength(), 10);
+    EXPECT_EQ(s.SetLength(4), 0);
+    EXPECT_EQ(s.GetMarker(), 0);
+    EXPECT_EQ(s.SetLength(10), 0);
+    s.SetMarker(8, KroZStorage::EStorageFrom_Begin);
+    const uint8_t in[4] = {1, 2, 3, 4};
+    int32_t n = 4;
+    EXPECT_EQ(s.Write(in, n), -10601);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(block[10], 0);
+
+    // A new block brings its own bound.
+    s.SetBuffer(block.data(), 12);
+    EXPECT_EQ(s.SetLength(12), 0);
+    EXPECT_EQ(s.SetLength(13), -10603);
+    s.SetBuffer(nullptr, 12);
+    EXPECT_EQ(s.SetLength(1), -10603);
+}
+
 TEST(KroZStorageMemoryWriteTest, GrowsInWholeSteps)
 {
     constexpr int32_t kStep = KroZStorageMemoryWrite::kBlockBytes;
