@@ -2,11 +2,11 @@
 // The absolute path of one file or folder, kept as text (a directory part and a file-name part)
 // and as a file specification (the containing folder's reference and the leaf name), in one of
 // three states:
-//   text only       the folder does not exist: the specification is empty
+//   text only       the folder does not exist: the file spec is empty
 //   missing leaf    the folder exists, the item does not: folder reference and name
 //   existing item   a file as (folder, name), a folder as its own reference
 // A folder is held as (directory part = its parent, file name = its name). Setters of a part
-// re-derive the specification; GetOSXFSObject and GetOSXFS repair it when the folder has come or
+// re-derive the file spec; GetOSXFSObject and GetOSXFS repair it when the folder has come or
 // gone since.
 //
 // No operation takes the object's own lock; each text locks itself per access, so a change and a
@@ -62,7 +62,7 @@ public:
     // Empty or null: reset, 0. A text whose folder is missing stays text only; without any '/'
     // it fails with -1.
     virtual int16_t Set(char const* text);
-    // 1 (parts unchanged, specification emptied) when the specification has no folder reference.
+    // 1 (parts unchanged, specification emptied) when the file spec has no folder reference.
     virtual int16_t Set(tOSXFileSpec const& spec);
     virtual int16_t Set(FSRef const& ref);
     virtual int16_t Set(ProcessSerialNumber const& process);
@@ -84,7 +84,7 @@ public:
     virtual KroZString GetBaseName(unsigned char bWithDirectory) const;
     virtual int16_t SetKind(KroYPathSpecFileKind const& kind);
     virtual KroYPathSpecFileKind GetKind() const;
-    // These three leave the specification as it is.
+    // These three leave the file spec as it is.
     virtual int16_t SetAppFileKindID(_APPFILEKIND_ID id);
     virtual _APPFILEKIND_ID GetAppFileKindID() const;
     virtual void MakeUpperKind();

@@ -294,7 +294,7 @@ KroYPathSpecDirA KroYPathSpecDirA::operator+(KroYPathSpecDirR const& relative) c
     sum.KroYPathSpecBase::operator=(*this);
     if (!m_osxfs.IsEmpty())
         ResolveRelative(relative, sum);
-    // The text keeps the relative steps literally; the specification holds where they lead.
+    // The text keeps the relative steps literally; the file spec holds where they lead.
     KroZString text = AddLastSlash(GetString());
     text += relative.GetString();
     sum.ClearCaches();

@@ -5,7 +5,7 @@
 // an empty specification from the text and keep it; a directory made later by someone else is
 // seen after Validate, a new setting or CreateDirectoryRecursive.
 //
-// No lock of its own. Queries fill caches and the specification, so even concurrent queries on
+// No lock of its own. Queries fill caches and the file spec, so even concurrent queries on
 // one object are unsafe: threads take copies.
 #include <cstdint>
 #include "CFURL.h"
@@ -42,9 +42,9 @@ public:
     virtual int GetDriveNumber() const;  // -1
     // All setters answer 0 unless they say otherwise.
     virtual int16_t Set(char const* text);
-    // A path the file system accepts sets the specification; otherwise the CFString is kept alone.
+    // A path the file system accepts sets the file spec; otherwise the CFString is kept alone.
     virtual int16_t Set(CFStringRef path);
-    // The text becomes the specification's full path and '/'; names are taken as they are.
+    // The text becomes the file spec's full path and '/'; names are taken as they are.
     virtual int16_t Set(tOSXFileSpec const& spec);
     // Null: 1, unchanged.
     virtual int16_t Set(FSRef const* ref);
@@ -56,7 +56,7 @@ public:
     // The caller releases it; null when the directory has no reference.
     virtual CFStringRef CopyDisplayNameRef() const;
     virtual void Reset();
-    // Text: this text, '/', then the relative text literally; the specification is resolved
+    // Text: this text, '/', then the relative text literally; the file spec is resolved
     // through ".." steps and names when this directory exists.
     virtual KroYPathSpecDirA operator+(KroYPathSpecDirR const& relative) const;
     virtual KroYPathSpecA operator+(KroYPathSpecFile const& file) const;
@@ -67,7 +67,7 @@ public:
     virtual operator KroYPathSpecFolder() const;
     // Back-slash form (no final separator), owned by the object until it next changes.
     virtual char const* GetFileAccessObject() const;
-    // Full path of the specification as it stands, owned likewise.
+    // Full path of the file spec as it stands, owned likewise.
     virtual char const* GetFileAccessObjectSlash() const;
     // 1 when the directory and every missing parent exist afterwards; 0 otherwise (what was made
     // stays). Reached from the root, name by name; links along the way are followed.
@@ -90,7 +90,7 @@ public:
     KroZString GetDisplayName() const;
     bool IsExistDirectory() const;
     bool IsRootDirectory() const;
-    // 1 not writable, 4 missing, 8 a folder; from the specification as it stands.
+    // 1 not writable, 4 missing, 8 a folder; from the file spec as it stands.
     int GetAttribute() const;
     int64_t GetAvailableBytes() const;  // -1
     KroYPathSpecDirA& operator+=(KroYPathSpecDirR const& relative);
@@ -113,7 +113,7 @@ public:
 
 private:
     void ClearCaches() const;
-    // The text without the specification: '/' made sure at the end.
+    // The text without the file spec: '/' made sure at the end.
     void SetTextOnly(KroZString const& text);
     int16_t ReadRecords(char const* text);
     void ResolveRelative(KroYPathSpecDirR const& relative, KroYPathSpecDirA& result) const;

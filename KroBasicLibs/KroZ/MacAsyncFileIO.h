@@ -49,7 +49,7 @@ public:
     MacAsyncFileIO& operator=(MacAsyncFileIO const&) = delete;
     virtual ~MacAsyncFileIO();
 
-    // -1 when open already or the specification names no existing file; a fork-layer failure
+    // -1 when open already or the file spec names no existing file; a fork-layer failure
     // is answered as it is (memFullErr when no request block can be had).
     int16_t Open(tOSXFileSpec& spec, int16_t permission);
     // The fork's size apart from the status: -1 when closed or the size cannot be had.

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Paths are set for every file the engine opens: the text walk, the specification made name by
+// Paths are set for every file the engine opens: the text walk, the file spec made name by
 // name from the root, and the split of the leaf name.
 void StartEngineCodePages()
 {

@@ -40,7 +40,7 @@ TEST_F(FilePath, ThreeStatesAndRepair)
     EXPECT_EQ(file, Text(path.GetFullpathString()));
     EXPECT_EQ("a.jpg", Text(path.GetFileName()));
 
-    // The folder comes: the next query gains the specification, the leaf still missing.
+    // The folder comes: the next query gains the file spec, the leaf still missing.
     m_Tree.MakeFolder("later");
     EXPECT_FALSE(path.GetOSXFSObject()->IsEmpty());
     EXPECT_FALSE(path.IsExist());
@@ -221,7 +221,7 @@ TEST_F(FilePath, PartsAndJoins)
     named.SetBaseName(std::string(251, 'n').c_str());
     EXPECT_EQ(m_Tree.Path("d/sub/" + std::string(251, 'n') + ".TIF"), named.GetOSXFSObject()->GetFullPathUTF8String());
 
-    // A directory that is not there takes the specification of the earlier one with it.
+    // A directory that is not there takes the file spec of the earlier one with it.
     KroYPathSpecDirA gone;
     gone.Set("/none/where/");
     EXPECT_EQ(-1, joined.SetDir(KroYPathSpecDirA()));
