@@ -408,6 +408,18 @@ bool tOSXFileSpec::IsWritable() const
     return GetFSRef(ref) && faccessat(AT_FDCWD, ref.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+int tOSXFileSpec::GetPathAttribute()
+{
+    int attribute = 0;
+    if (!IsWritable())
+        attribute |= 1;
+    if (!IsExistFileOrDirectory())
+        attribute |= 4;
+    if (IsDirectory(true))
+        attribute |= 8;
+    return attribute;
+}
+
 bool tOSXFileSpec::GetFSRef(FSRef& ref) const
 {
     if (!FolderAnswers())
