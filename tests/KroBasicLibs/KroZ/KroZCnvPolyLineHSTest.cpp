@@ -1,5 +1,6 @@
 #include "KroZCnvPolyLineHS.h"
 
+#include "CurveTestSupport.h"
 #include "KroZCnvPolyLine.h"
 #include "KroZMath.h"
 
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), 0), 0);
-    return c;
-}
 
 // The last segment starting at or left of x, 0 below the first (n >= 2).
 template <class X>

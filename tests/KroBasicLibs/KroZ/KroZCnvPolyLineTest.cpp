@@ -1,5 +1,7 @@
 #include "KroZCnvPolyLine.h"
 
+#include "CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts, unsigned char bSort = 0)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), bSort), 0);
-    return c;
-}
-
-Points PointsOf(const KroZCnvPolyLine& c)
-{
-    return Points(c.GetPoints(), c.GetPoints() + c.GetPointNum());
-}
 
 bool SamePoints(const Points& a, const Points& b)
 {
