@@ -1,8 +1,11 @@
 #pragma once
-// Helpers shared by the thread tests: a bounded wait and a process-wide pool.
+// Helpers shared by the thread tests: a bounded wait, threads started together, a process-wide
+// pool.
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "KroYThreadService.h"
 #include "KroZThreadService.h"
@@ -18,6 +21,25 @@ bool Eventually(Condition&& condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs work(t) for t in [0, nThreads) on as many threads, released at once so that they meet,
+// and returns when all have finished.
+template <class Work>
+void RunTogether(int nThreads, Work&& work)
+{
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < nThreads; ++t) {
+        threads.emplace_back([&go, &work, t] {
+            while (!go.load())
+                std::this_thread::yield();
+            work(t);
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 // Installs a started pool as the process's pool while it lives.
