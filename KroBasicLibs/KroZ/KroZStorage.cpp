@@ -141,11 +141,7 @@ int16_t KroZStorage::CopyFrom(KroZStorage const& source, int32_t chunkBytes)
             break;
         }
         // A file at its end fails the read but delivers its last bytes: they are still copied.
-        int32_t delivered = n;
-        status = Write(buffer.GetBuffer(), n);
-        if (status == KROZ_OK && n != delivered) {
-            status = KROZ_ERR_FAILED;
-        }
+        status = WriteAll(buffer.GetBuffer(), n);
         if (status != KROZ_OK) {
             break;
         }
@@ -220,11 +216,7 @@ int16_t KroZStorage::WriteFrom(KroZStorage& source, int32_t count, int32_t chunk
         if (status != KROZ_OK) {
             break;
         }
-        int32_t delivered = n;
-        status = Write(buffer.GetBuffer(), n);
-        if (status == KROZ_OK && n != delivered) {
-            status = KROZ_ERR_FAILED;
-        }
+        status = WriteAll(buffer.GetBuffer(), n);
         if (status != KROZ_OK) {
             break;
         }
