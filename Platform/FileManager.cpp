@@ -64,6 +64,25 @@ OSErr StatFolderRef(const FSRef* ref)
     return S_ISDIR(info.stx_mode) ? kFMNoErr : kFMDirNotFoundErr;
 }
 
+// Opens the object behind the reference without following a link, provided it is still the one
+// the reference was made for (the path may have been replaced since the reference was checked).
+// The descriptor, or -1 with *err set.
+int OpenRef(const FSRef& ref, int flags, OSErr* err)
+{
+    const int fd = open(ref.path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *err = FSErrorFromErrno(errno);
+        return -1;
+    }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || opened.st_dev != ref.device || opened.st_ino != ref.inode) {
+        close(fd);
+        *err = kFMFileNotFoundErr;
+        return -1;
+    }
+    return fd;
+}
+
 OSErr MakeRefForPath(const std::string& path, FSRef* ref)
 {
     struct stat info;
@@ -361,7 +380,7 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
     if (forkNameLength != 0)
         return kFMForkNotFoundErr;
     struct statx info;
-    const OSErr err = StatRef(ref, info);
+    OSErr err = StatRef(ref, info);
     if (err != kFMNoErr)
         return err;
     if (S_ISDIR(info.stx_mode))
@@ -373,15 +392,9 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
         flags = O_RDWR;
     else if (permissions != fsRdPerm)
         return kFMParamErr;
-    const int fd = open(ref->path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenRef(*ref, flags, &err);
     if (fd < 0)
-        return FSErrorFromErrno(errno);
-    // The path may have been replaced between the check and the open.
-    struct stat opened;
-    if (fstat(fd, &opened) != 0 || opened.st_dev != ref->device || opened.st_ino != ref->inode) {
-        close(fd);
-        return kFMFileNotFoundErr;
-    }
+        return err;
     *forkRefNum = fd;
     return kFMNoErr;
 }
@@ -454,17 +467,12 @@ OSErr FSOpenIterator(const FSRef* container, FSIterator* iterator)
 {
     if (!iterator)
         return kFMParamErr;
-    const OSErr err = StatFolderRef(container);
+    OSErr err = StatFolderRef(container);
     if (err != kFMNoErr)
         return err;
-    const int fd = open(container->path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenRef(*container, O_RDONLY | O_DIRECTORY, &err);
     if (fd < 0)
-        return FSErrorFromErrno(errno);
-    struct stat opened;
-    if (fstat(fd, &opened) != 0 || opened.st_dev != container->device || opened.st_ino != container->inode) {
-        close(fd);
-        return kFMFileNotFoundErr;
-    }
+        return err;
     DIR* directory = fdopendir(fd);
     if (!directory) {
         const int error = errno;

@@ -526,17 +526,7 @@ KroZCacheManKey KroYPathSpecA::GetCacheManKey() const
     return key;
 }
 
-int KroYPathSpecA::GetAttribute() const
-{
-    int attribute = 0;
-    if (!m_osxfs.IsWritable())
-        attribute |= 1;
-    if (!m_osxfs.IsExistFileOrDirectory())
-        attribute |= 4;
-    if (m_osxfs.IsDirectory(true))
-        attribute |= 8;
-    return attribute;
-}
+int KroYPathSpecA::GetAttribute() const { return m_osxfs.GetPathAttribute(); }
 
 bool KroYPathSpecA::GetFSRef(FSRef& ref) const
 {

@@ -548,17 +548,7 @@ bool KroYPathSpecDirA::IsRootDirectory() const
            parentInfo.volume != ref.device;
 }
 
-int KroYPathSpecDirA::GetAttribute() const
-{
-    int attribute = 0;
-    if (!m_osxfs.IsWritable())
-        attribute |= 1;
-    if (!m_osxfs.IsExistFileOrDirectory())
-        attribute |= 4;
-    if (m_osxfs.IsDirectory(true))
-        attribute |= 8;
-    return attribute;
-}
+int KroYPathSpecDirA::GetAttribute() const { return m_osxfs.GetPathAttribute(); }
 
 int64_t KroYPathSpecDirA::GetAvailableBytes() const
 {

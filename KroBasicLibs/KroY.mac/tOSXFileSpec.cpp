@@ -63,6 +63,14 @@ DateTimeRec BreakDownGMT(const UTCDateTime& date)
     return record;
 }
 
+// The creation and content-modification dates of the object the specification names.
+bool GetDates(const tOSXFileSpec& spec, FSCatalogInfo& info)
+{
+    FSRef ref;
+    return spec.GetFSRef(ref) &&
+           FSGetCatalogInfo(&ref, kFSCatInfoCreateDate | kFSCatInfoContentMod, &info, nullptr, nullptr) == kFMNoErr;
+}
+
 // Splits a file name at its last '.'; npos when there is none.
 size_t LastDot(const std::string& name)
 {
@@ -408,6 +416,18 @@ bool tOSXFileSpec::IsWritable() const
     return GetFSRef(ref) && faccessat(AT_FDCWD, ref.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+int tOSXFileSpec::GetPathAttribute()
+{
+    int attribute = 0;
+    if (!IsWritable())
+        attribute |= 1;
+    if (!IsExistFileOrDirectory())
+        attribute |= 4;
+    if (IsDirectory(true))
+        attribute |= 8;
+    return attribute;
+}
+
 bool tOSXFileSpec::GetFSRef(FSRef& ref) const
 {
     if (!FolderAnswers())
@@ -451,9 +471,8 @@ int16_t tOSXFileSpec::GetLogicalFileLength(uint64_t& length) const
 
 int16_t tOSXFileSpec::GetCreateAndModifyDateTime(DateTimeRec* created, DateTimeRec* modified) const
 {
-    FSRef ref;
     FSCatalogInfo info;
-    if (!GetFSRef(ref) || FSGetCatalogInfo(&ref, kFSCatInfoCreateDate | kFSCatInfoContentMod, &info, nullptr, nullptr) != kFMNoErr)
+    if (!GetDates(*this, info))
         return STATUS_NO_DATE;
     if (created)
         *created = BreakDownGMT(info.createDate);
@@ -464,9 +483,8 @@ int16_t tOSXFileSpec::GetCreateAndModifyDateTime(DateTimeRec* created, DateTimeR
 
 int16_t tOSXFileSpec::GetCreateAndModifySeconds(unsigned long* created, unsigned long* modified) const
 {
-    FSRef ref;
     FSCatalogInfo info;
-    if (!GetFSRef(ref) || FSGetCatalogInfo(&ref, kFSCatInfoCreateDate | kFSCatInfoContentMod, &info, nullptr, nullptr) != kFMNoErr)
+    if (!GetDates(*this, info))
         return STATUS_NO_DATE;
     // Dates before 1904 cannot be told as unsigned seconds; they become the epoch itself.
     if (created)

@@ -69,6 +69,8 @@ public:
     bool IsDirectory(bool countVolumes);
     // Whether this process may write the existing object.
     bool IsWritable() const;
+    // The path classes' attribute bits: 1 not writable, 4 missing, 8 a folder.
+    int GetPathAttribute();
     bool GetFSRef(FSRef& ref) const;
     // Classic specifications are not offered: false.
     bool GetFSSpec(FSSpec& spec) const;

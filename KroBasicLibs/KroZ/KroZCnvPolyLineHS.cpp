@@ -11,13 +11,39 @@ constexpr const char* kSourcePath = "KroBasicLibs/KroZ/KroZCnvPolyLineHS";
 constexpr int kPowSlots = 8;
 constexpr int kPowSamples = 512;
 
-// The records' buffer for a curve of n >= 2 points; null (and an empty copy) when it fails.
-template <class Record>
-Record* Allocate(KroZBuffer<Record>& buffer, int32_t& count, int n)
+// Rebuilds the records from the curve: record i from point i and the next one, which is null
+// for the last record. Fewer than 2 points leave the copy empty; -1 (empty copy) when the records
+// cannot be allocated.
+template <class Record, class MakeRecord>
+KROZSTATUS FillRecords(const KroZCnvPolyLine& curve, KroZBuffer<Record>& buffer, int32_t& count,
+                       std::atomic<int32_t>& lastSeg, MakeRecord makeRecord)
 {
-    Record* p = buffer.NewFunc(n, 1);
-    count = p != nullptr ? n : 0;
-    return p;
+    const int n = curve.GetPointNum();
+    const _KROZVECTOR2* src = curve.GetPoints();
+    lastSeg.store(-1, std::memory_order_relaxed);
+    if (src == nullptr || n < 2) {
+        count = 0;
+        buffer.DeleteFunc();
+        return KROZ_OK;
+    }
+    Record* rec = buffer.NewFunc(n, 1);
+    count = rec != nullptr ? n : 0;
+    if (rec == nullptr)
+        return -1;
+    for (int i = 0; i < n - 1; ++i)
+        rec[i] = makeRecord(src[i], &src[i + 1]);
+    rec[n - 1] = makeRecord(src[n - 1], nullptr);
+    return KROZ_OK;
+}
+
+// The segment holding x, searched from the one found last, which it becomes.
+template <class Record, class X>
+int FindSegment(const Record* rec, int32_t count, std::atomic<int32_t>& lastSeg, X x)
+{
+    const int i = KroZCnvPolyLineSearchSegment([rec](int k) { return rec[k].x; }, count, x,
+                                               lastSeg.load(std::memory_order_relaxed));
+    lastSeg.store(i, std::memory_order_relaxed);
+    return i;
 }
 
 // The power tables: one lock, taken only without waiting, over eight slots.
@@ -53,23 +79,15 @@ void MakeUpPowTbl(KroZCnvPolyLineHS* table, double y)
 
 KROZSTATUS KroZCnvPolyLineHS::Set(const KroZCnvPolyLine& curve)
 {
-    const int n = curve.GetPointNum();
-    const _KROZVECTOR2* src = curve.GetPoints();
-    m_nLastSeg.store(-1, std::memory_order_relaxed);
-    if (src == nullptr || n < 2) {
-        m_nPointNum = 0;
-        m_Point.DeleteFunc();
-        return KROZ_OK;
-    }
-    KroZCnvPolyLineHSPoint* rec = Allocate(m_Point, m_nPointNum, n);
-    if (rec == nullptr)
-        return -1;
-    for (int i = 0; i < n - 1; ++i) {
-        const double dx = src[i + 1].x - src[i].x;
-        rec[i] = {src[i].x, src[i].y, dx == 0.0 ? 0.0 : (src[i + 1].y - src[i].y) / dx};
-    }
-    rec[n - 1] = {src[n - 1].x, src[n - 1].y, 0.0};
-    return KROZ_OK;
+    return FillRecords(curve, m_Point, m_nPointNum, m_nLastSeg,
+                       [](const _KROZVECTOR2& p, const _KROZVECTOR2* next) {
+                           double slope = 0.0;
+                           if (next != nullptr) {
+                               const double dx = next->x - p.x;
+                               slope = dx == 0.0 ? 0.0 : (next->y - p.y) / dx;
+                           }
+                           return KroZCnvPolyLineHSPoint{p.x, p.y, slope};
+                       });
 }
 
 double KroZCnvPolyLineHS::Convert(const double& x) const
@@ -77,33 +95,23 @@ double KroZCnvPolyLineHS::Convert(const double& x) const
     const KroZCnvPolyLineHSPoint* rec = m_Point.GetBuffer();
     if (rec == nullptr || m_nPointNum < 2)
         return x;
-    const int i = KroZCnvPolyLineSearchSegment([rec](int k) { return rec[k].x; }, m_nPointNum, x,
-                                               m_nLastSeg.load(std::memory_order_relaxed));
-    m_nLastSeg.store(i, std::memory_order_relaxed);
+    const int i = FindSegment(rec, m_nPointNum, m_nLastSeg, x);
     return (x - rec[i].x) * rec[i].slope + rec[i].y;
 }
 
 KROZSTATUS KroZCnvPolyLineHSI::Set(const KroZCnvPolyLine& curve, double xScale, double yScale)
 {
-    const int n = curve.GetPointNum();
-    const _KROZVECTOR2* src = curve.GetPoints();
-    m_nLastSeg.store(-1, std::memory_order_relaxed);
-    if (src == nullptr || n < 2) {
-        m_nPointNum = 0;
-        m_Point.DeleteFunc();
-        return KROZ_OK;
-    }
-    KroZCnvPolyLineHSIPoint* rec = Allocate(m_Point, m_nPointNum, n);
-    if (rec == nullptr)
-        return -1;
-    for (int i = 0; i < n - 1; ++i) {
-        const double dx = xScale * src[i + 1].x - xScale * src[i].x;
-        const double dy = yScale * src[i + 1].y - yScale * src[i].y;
-        rec[i] = {KroZMath::CnvINT32S(xScale * src[i].x), KroZMath::CnvINT32S(yScale * src[i].y),
-                  dx == 0.0 ? 0 : KroZMath::CnvINT32S(65536.0 * dy / dx)};
-    }
-    rec[n - 1] = {KroZMath::CnvINT32S(xScale * src[n - 1].x), KroZMath::CnvINT32S(yScale * src[n - 1].y), 0};
-    return KROZ_OK;
+    return FillRecords(curve, m_Point, m_nPointNum, m_nLastSeg,
+                       [xScale, yScale](const _KROZVECTOR2& p, const _KROZVECTOR2* next) {
+                           int32_t slope = 0;
+                           if (next != nullptr) {
+                               const double dx = xScale * next->x - xScale * p.x;
+                               const double dy = yScale * next->y - yScale * p.y;
+                               slope = dx == 0.0 ? 0 : KroZMath::CnvINT32S(65536.0 * dy / dx);
+                           }
+                           return KroZCnvPolyLineHSIPoint{KroZMath::CnvINT32S(xScale * p.x),
+                                                          KroZMath::CnvINT32S(yScale * p.y), slope};
+                       });
 }
 
 int KroZCnvPolyLineHSI::Convert(int x) const
@@ -111,9 +119,7 @@ int KroZCnvPolyLineHSI::Convert(int x) const
     const KroZCnvPolyLineHSIPoint* rec = m_Point.GetBuffer();
     if (rec == nullptr || m_nPointNum < 2)
         return x;
-    const int i = KroZCnvPolyLineSearchSegment([rec](int k) { return rec[k].x; }, m_nPointNum, x,
-                                               m_nLastSeg.load(std::memory_order_relaxed));
-    m_nLastSeg.store(i, std::memory_order_relaxed);
+    const int i = FindSegment(rec, m_nPointNum, m_nLastSeg, x);
     // |x - x_i| < 2^32 and |slope| <= 2^31: the product fits 64 bits.
     const int64_t product = (static_cast<int64_t>(x) - rec[i].x) * rec[i].slope;
     return static_cast<int32_t>(static_cast<uint32_t>(rec[i].y) + static_cast<uint32_t>(product >> 16));

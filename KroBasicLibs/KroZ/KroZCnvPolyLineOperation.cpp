@@ -29,37 +29,37 @@ KroZCacheManKey OperationKey(const KroZCacheManKey& base, std::initializer_list<
     key.Append(code);
     return key;
 }
+
+// Sets curve to the source's points, each passed through map, stored backwards when bBackwards;
+// fewer than 2 points reset it.
+template <class Map>
+KROZSTATUS SetMappedPoints(KroZCnvPolyLine& curve, const KroZCnvPolyLine& source, bool bBackwards, Map map)
+{
+    const int n = source.GetPointNum();
+    if (n < 2)
+        return curve.ResetPoint();
+    KroZBuffer<_KROZVECTOR2> buffer;
+    _KROZVECTOR2* p = buffer.NewFunc(n, 1);
+    if (p == nullptr)
+        return -1;
+    for (int i = 0; i < n; ++i)
+        p[bBackwards ? n - 1 - i : i] = map(source.GetPoints()[i]);
+    return curve.SetPoint(p, n, 0);
+}
 }
 
 KROZSTATUS KroZCnvPolyLine::Set(const KroZCnvPolyLine& source, double a, double b)
 {
-    const int n = source.m_nPointNum;
-    if (n < 2)
-        return ResetPoint();
-    KroZBuffer<_KROZVECTOR2> buffer;
-    _KROZVECTOR2* p = buffer.NewFunc(n, 1);
-    if (p == nullptr)
-        return -1;
     // A factor of 0 or below turns the x order round: storing backwards keeps x ascending.
-    for (int i = 0; i < n; ++i)
-        p[a <= 0.0 ? n - 1 - i : i] = {a * source.m_pPoint[i].x, b * source.m_pPoint[i].y};
-    return SetPoint(p, n, 0);
+    return SetMappedPoints(*this, source, a <= 0.0,
+                           [a, b](const _KROZVECTOR2& s) { return _KROZVECTOR2{a * s.x, b * s.y}; });
 }
 
 KROZSTATUS KroZCnvPolyLine::SetForShading(const KroZCnvPolyLine& source, double k)
 {
-    const int n = source.m_nPointNum;
-    if (n < 2)
-        return ResetPoint();
-    KroZBuffer<_KROZVECTOR2> buffer;
-    _KROZVECTOR2* p = buffer.NewFunc(n, 1);
-    if (p == nullptr)
-        return -1;
-    for (int i = 0; i < n; ++i) {
-        const _KROZVECTOR2& s = source.m_pPoint[i];
-        p[i] = {s.x, 1.0 / ((1.0 / s.y - 1.0) * k + 1.0)};
-    }
-    return SetPoint(p, n, 0);
+    return SetMappedPoints(*this, source, false, [k](const _KROZVECTOR2& s) {
+        return _KROZVECTOR2{s.x, 1.0 / ((1.0 / s.y - 1.0) * k + 1.0)};
+    });
 }
 
 KROZSTATUS KroZCnvPolyLine::SetReverse(const KroZCnvPolyLine& q)

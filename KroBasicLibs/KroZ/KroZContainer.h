@@ -4,6 +4,7 @@
 // classes add the interpretation; these only keep bytes and pointers.
 
 #include <cstdint>
+#include <new>
 
 // A block of bytes with a length. The block always has one byte more than the length, and that
 // byte is 0, so a container holding text reads as a C text.
@@ -30,6 +31,20 @@ public:
     int32_t m_nLength;
     uint8_t* m_pData;  // null when there is no block
     bool m_bOwned;     // m_pData is this container's to release
+
+protected:
+    // The Dup of a derived class: a copy of the source in its own class; null when memory is short
+    // for the copy or, when the source has a length, for its bytes.
+    template <class Derived>
+    static KroZContainer* DupOf(Derived const& source)
+    {
+        auto* pCopy = new (std::nothrow) Derived(source);
+        if (pCopy != nullptr && source.m_nLength > 0 && pCopy->m_pData == nullptr) {
+            delete pCopy;
+            return nullptr;
+        }
+        return pCopy;
+    }
 
 private:
     void CopyFrom(KroZContainer const& other);

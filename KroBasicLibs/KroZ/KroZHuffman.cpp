@@ -360,15 +360,24 @@ void KroZHuffman::CountSymbol(int symbol, int rescalePeriod, int* pCounter)
     UpdateTree(symbol);
 }
 
-int16_t KroZHuffman::Encode(KroZStorage& source, KroZStorage* destination, int rescalePeriod,
-                            KroZBuffer<int> const* frequencyTable)
+bool KroZHuffman::StartSession(KroZStorage& source, KroZStorage* destination, int rescalePeriod,
+                               KroZBuffer<int> const* frequencyTable)
 {
     if ((rescalePeriod == 0 && frequencyTable == nullptr) || destination == nullptr) {
-        return KROZ_ERR_FAILED;
+        return false;
     }
     InitializeTree();
     SetDstStorage(destination);
     SetSrcStorage(&source);
+    return true;
+}
+
+int16_t KroZHuffman::Encode(KroZStorage& source, KroZStorage* destination, int rescalePeriod,
+                            KroZBuffer<int> const* frequencyTable)
+{
+    if (!StartSession(source, destination, rescalePeriod, frequencyTable)) {
+        return KROZ_ERR_FAILED;
+    }
     m_nLastWrite = KROZ_OK;
 
     int16_t status = KROZ_OK;
@@ -396,12 +405,9 @@ int16_t KroZHuffman::Encode(KroZStorage& source, KroZStorage* destination, int r
 int16_t KroZHuffman::Decode(KroZStorage& source, KroZStorage* destination, int rescalePeriod,
                             KroZBuffer<int> const* frequencyTable)
 {
-    if ((rescalePeriod == 0 && frequencyTable == nullptr) || destination == nullptr) {
+    if (!StartSession(source, destination, rescalePeriod, frequencyTable)) {
         return KROZ_ERR_FAILED;
     }
-    InitializeTree();
-    SetDstStorage(destination);
-    SetSrcStorage(&source);
 
     int16_t status = KROZ_OK;
     int counter = rescalePeriod;

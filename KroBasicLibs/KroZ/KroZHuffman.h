@@ -89,6 +89,10 @@ public:
     int32_t GetLeaf(int symbol) const { return m_Leaf[symbol]; }
 
 private:
+    // A fresh tree between the two storages; false (nothing set) for a missing destination, or for
+    // a rescale period of 0 without a table.
+    bool StartSession(KroZStorage& source, KroZStorage* destination, int rescalePeriod,
+                      KroZBuffer<int> const* frequencyTable);
     void GiveBackReadAhead();
     void AttachReader(KroZStorage* source);
     int16_t TakeByte(uint8_t* pByte);

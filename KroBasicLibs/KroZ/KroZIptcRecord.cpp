@@ -23,15 +23,7 @@ KroZIptcElem::KroZIptcElem(uint8_t record, uint8_t dataSet, void const* pData, i
 
 KroZIptcElem::~KroZIptcElem() = default;
 
-KroZContainer* KroZIptcElem::Dup() const
-{
-    auto* pCopy = new (std::nothrow) KroZIptcElem(*this);
-    if (pCopy != nullptr && m_nLength > 0 && pCopy->m_pData == nullptr) {
-        delete pCopy;
-        return nullptr;
-    }
-    return pCopy;
-}
+KroZContainer* KroZIptcElem::Dup() const { return DupOf(*this); }
 
 int32_t KroZIptcElem::TotalLength() const
 {

@@ -214,29 +214,15 @@ int16_t KroZMatrix3::MakeUpColorMatchingMatrix(const _KROZVECTOR2& white, const 
     return 0;
 }
 
-namespace {
-
-std::string Text(const KroZMatrix3& m, const char* format)
-{
-    double values[9];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            values[3 * r + c] = m.At(r, c);
-    std::string text;
-    KroZNumberText::Format(&text, format, values, 9);
-    return text;
-}
-
-} // namespace
-
 int KroZMatrix3::FormatStr(void* buffer, size_t size, const void* format) const
 {
     const char* fmt = format ? static_cast<const char*>(format) : kDefaultFormat;
-    const int length = KroZNumberText::CopyOut(Text(*this, fmt), buffer, size);
+    const int length = KroZNumberText::CopyOut(KroZNumberText::RowsText<3>(*this, fmt), buffer, size);
     return KroZNumberText::IsDoubleFormat(fmt, 9) ? length : -1;
 }
 
 KroZString KroZMatrix3::FormatString(const void* format) const
 {
-    return KroZString(Text(*this, format ? static_cast<const char*>(format) : kDefaultFormat).c_str());
+    const char* fmt = format ? static_cast<const char*>(format) : kDefaultFormat;
+    return KroZString(KroZNumberText::RowsText<3>(*this, fmt).c_str());
 }

@@ -57,29 +57,15 @@ void KroZMatrix4::SolveInternal(_KROZVECTOR4* x, const _KROZVECTOR4& b, const do
     }
 }
 
-namespace {
-
-std::string Text(const KroZMatrix4& m, const char* format)
-{
-    double values[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            values[4 * r + c] = m.At(r, c);
-    std::string text;
-    KroZNumberText::Format(&text, format, values, 16);
-    return text;
-}
-
-} // namespace
-
 int KroZMatrix4::FormatStr(void* buffer, size_t size, const void* format) const
 {
     const char* fmt = format ? static_cast<const char*>(format) : kDefaultFormat;
-    const int length = KroZNumberText::CopyOut(Text(*this, fmt), buffer, size);
+    const int length = KroZNumberText::CopyOut(KroZNumberText::RowsText<4>(*this, fmt), buffer, size);
     return KroZNumberText::IsDoubleFormat(fmt, 16) ? length : -1;
 }
 
 KroZString KroZMatrix4::FormatString(const void* format) const
 {
-    return KroZString(Text(*this, format ? static_cast<const char*>(format) : kDefaultFormat).c_str());
+    const char* fmt = format ? static_cast<const char*>(format) : kDefaultFormat;
+    return KroZString(KroZNumberText::RowsText<4>(*this, fmt).c_str());
 }

@@ -17,6 +17,20 @@ public:
     // The count values printed with format; false (text empty) when the format is refused.
     static bool Format(std::string* text, const char* format, const double* values, int count);
 
+    // The n x n values of a square matrix (anything with At(row, column)), row by row, printed
+    // with format as Format does.
+    template <int n, class Matrix>
+    static std::string RowsText(const Matrix& m, const char* format)
+    {
+        double values[n * n];
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                values[n * r + c] = m.At(r, c);
+        std::string text;
+        Format(&text, format, values, n * n);
+        return text;
+    }
+
     // Copies text into a buffer of size bytes, cut to fit and always terminated; returns the
     // length of the whole text, as snprintf does.
     static int CopyOut(const std::string& text, void* buffer, size_t size);

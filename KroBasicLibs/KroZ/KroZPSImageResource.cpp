@@ -40,15 +40,7 @@ KroZPSImageResourceElem& KroZPSImageResourceElem::operator=(KroZPSImageResourceE
 
 KroZPSImageResourceElem::~KroZPSImageResourceElem() = default;
 
-KroZContainer* KroZPSImageResourceElem::Dup() const
-{
-    auto* pCopy = new (std::nothrow) KroZPSImageResourceElem(*this);
-    if (pCopy != nullptr && m_nLength > 0 && pCopy->m_pData == nullptr) {
-        delete pCopy;
-        return nullptr;
-    }
-    return pCopy;
-}
+KroZContainer* KroZPSImageResourceElem::Dup() const { return DupOf(*this); }
 
 int32_t KroZPSImageResourceElem::NameLength() const
 {

@@ -253,18 +253,43 @@ private:
     Pair m_pairs[kPairCount] = {};
 };
 
+// How the scope guards take and leave each kind of lock: a plain lock whole, a recursive lock
+// one level at a time.
 template <class T>
-class KroZStBlock;
+struct KroZStBlockOps;
 
-// Holds a plain lock for a scope. A null lock or a clear lock-now flag makes it do nothing.
 template <>
-class KroZStBlock<KroZSemaphoreX> {
+struct KroZStBlockOps<KroZSemaphoreX> {
+    static void Lock(KroZSemaphoreX* pLock, int nLine, const char* pFileName) { pLock->Lock(nLine, pFileName); }
+    static void LockPair(KroZSemaphoreX* pLock1, KroZSemaphoreX* pLock2, int nLine, const char* pFileName)
+    {
+        KroZSemaphoreX::MultiLock(pLock1, pLock2, nLine, pFileName);
+    }
+    static void Unlock(KroZSemaphoreX* pLock) { pLock->Unlock(); }
+};
+
+template <>
+struct KroZStBlockOps<KroZBlockSemaphoreX> {
+    static void Lock(KroZBlockSemaphoreX* pLock, int nLine, const char* pFileName)
+    {
+        pLock->LockExclusive(nLine, pFileName);
+    }
+    static void LockPair(KroZBlockSemaphoreX* pLock1, KroZBlockSemaphoreX* pLock2, int nLine, const char* pFileName)
+    {
+        KroZSemaphoreX::MultiLockExclusive(pLock1, pLock2, nLine, pFileName);
+    }
+    static void Unlock(KroZBlockSemaphoreX* pLock) { pLock->UnlockExclusive(); }
+};
+
+// Holds a lock (KroZSemaphoreX or KroZBlockSemaphoreX) for a scope. A null lock or a clear
+// lock-now flag makes it do nothing.
+template <class T>
+class KroZStBlock {
 public:
-    KroZStBlock(KroZSemaphoreX* pLock, int nLine, const char* pFileName, uint8_t bLock = 1)
-        : m_pLock(pLock), m_bLocked(bLock)
+    KroZStBlock(T* pLock, int nLine, const char* pFileName, uint8_t bLock = 1) : m_pLock(pLock), m_bLocked(bLock)
     {
         if (m_pLock != nullptr && m_bLocked)
-            m_pLock->Lock(nLine, pFileName);
+            KroZStBlockOps<T>::Lock(m_pLock, nLine, pFileName);
     }
     ~KroZStBlock() { Unlock(); }
     KroZStBlock(const KroZStBlock&) = delete;
@@ -273,73 +298,44 @@ public:
     void Unlock()
     {
         if (m_pLock != nullptr && m_bLocked)
-            m_pLock->Unlock();
+            KroZStBlockOps<T>::Unlock(m_pLock);
         m_pLock = nullptr;
     }
 
 private:
-    KroZSemaphoreX* m_pLock;
+    T* m_pLock;
     uint8_t m_bLocked;
 };
 
-// Holds one level of a recursive lock for a scope.
-template <>
-class KroZStBlock<KroZBlockSemaphoreX> {
+// Holds two locks of one kind for a scope, taken without deadlock; the same lock twice is taken
+// once.
+template <class T>
+class KroZStBlockMulti {
 public:
-    KroZStBlock(KroZBlockSemaphoreX* pLock, int nLine, const char* pFileName, uint8_t bLock = 1)
-        : m_pLock(pLock), m_bLocked(bLock)
+    KroZStBlockMulti(T* pLock1, T* pLock2, int nLine, const char* pFileName)
+        : m_pLock1(pLock1 != nullptr ? pLock1 : pLock2),
+          m_pLock2(pLock1 != nullptr && pLock2 != pLock1 ? pLock2 : nullptr)
     {
-        if (m_pLock != nullptr && m_bLocked)
-            m_pLock->LockExclusive(nLine, pFileName);
+        if (m_pLock2 != nullptr)
+            KroZStBlockOps<T>::LockPair(m_pLock1, m_pLock2, nLine, pFileName);
+        else if (m_pLock1 != nullptr)
+            KroZStBlockOps<T>::Lock(m_pLock1, nLine, pFileName);
     }
-    ~KroZStBlock() { Unlock(); }
-    KroZStBlock(const KroZStBlock&) = delete;
-    KroZStBlock& operator=(const KroZStBlock&) = delete;
+    ~KroZStBlockMulti() { Unlock(); }
+    KroZStBlockMulti(const KroZStBlockMulti&) = delete;
+    KroZStBlockMulti& operator=(const KroZStBlockMulti&) = delete;
 
     void Unlock()
     {
-        if (m_pLock != nullptr && m_bLocked)
-            m_pLock->UnlockExclusive();
-        m_pLock = nullptr;
+        if (m_pLock1 != nullptr)
+            KroZStBlockOps<T>::Unlock(m_pLock1);
+        if (m_pLock2 != nullptr)
+            KroZStBlockOps<T>::Unlock(m_pLock2);
+        m_pLock1 = nullptr;
+        m_pLock2 = nullptr;
     }
 
 private:
-    KroZBlockSemaphoreX* m_pLock;
-    uint8_t m_bLocked;
-};
-
-template <class T>
-class KroZStBlockMulti;
-
-// Holds two plain locks for a scope, taken without deadlock; the same lock twice is taken once.
-template <>
-class KroZStBlockMulti<KroZSemaphoreX> {
-public:
-    KroZStBlockMulti(KroZSemaphoreX* pLock1, KroZSemaphoreX* pLock2, int nLine, const char* pFileName);
-    ~KroZStBlockMulti() { Unlock(); }
-    KroZStBlockMulti(const KroZStBlockMulti&) = delete;
-    KroZStBlockMulti& operator=(const KroZStBlockMulti&) = delete;
-
-    void Unlock();
-
-private:
-    KroZSemaphoreX* m_pLock1;
-    KroZSemaphoreX* m_pLock2;  // null when both arguments named the same lock
-};
-
-// Holds one level of each of two recursive locks for a scope.
-template <>
-class KroZStBlockMulti<KroZBlockSemaphoreX> {
-public:
-    KroZStBlockMulti(KroZBlockSemaphoreX* pLock1, KroZBlockSemaphoreX* pLock2, int nLine,
-                     const char* pFileName);
-    ~KroZStBlockMulti() { Unlock(); }
-    KroZStBlockMulti(const KroZStBlockMulti&) = delete;
-    KroZStBlockMulti& operator=(const KroZStBlockMulti&) = delete;
-
-    void Unlock();
-
-private:
-    KroZBlockSemaphoreX* m_pLock1;
-    KroZBlockSemaphoreX* m_pLock2;
+    T* m_pLock1;
+    T* m_pLock2;  // null when both arguments named the same lock
 };

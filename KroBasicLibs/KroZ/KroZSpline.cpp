@@ -107,6 +107,18 @@ int KroZSpline::InitFromArrays(int n, const double* x, const double* y, double s
     });
 }
 
+int KroZSpline::InitFromPolygon(const KroZPolygon2& polygon, double step, int count, bool bClosed)
+{
+    const int n = polygon.GetNum();
+    const _KROZVECTOR2* pts = polygon.Data();
+    return InitWith(n, step, count, bClosed, [n, pts](double* px, double* py) {
+        for (int i = 0; i < n; ++i) {
+            px[i] = pts[i].x;
+            py[i] = pts[i].y;
+        }
+    });
+}
+
 int KroZSpline::Init(int n, const double* x, const double* y, double step, int count)
 {
     return InitFromArrays(n, x, y, step, count, false);
@@ -119,26 +131,12 @@ int KroZSpline::Init2(int n, const double* x, const double* y, double step, int 
 
 int KroZSpline::Init(const KroZPolygon2& polygon, double step, int count)
 {
-    const int n = polygon.GetNum();
-    const _KROZVECTOR2* pts = polygon.Data();
-    return InitWith(n, step, count, false, [n, pts](double* px, double* py) {
-        for (int i = 0; i < n; ++i) {
-            px[i] = pts[i].x;
-            py[i] = pts[i].y;
-        }
-    });
+    return InitFromPolygon(polygon, step, count, false);
 }
 
 int KroZSpline::Init2(const KroZPolygon2& polygon, double step, int count)
 {
-    const int n = polygon.GetNum();
-    const _KROZVECTOR2* pts = polygon.Data();
-    return InitWith(n, step, count, true, [n, pts](double* px, double* py) {
-        for (int i = 0; i < n; ++i) {
-            px[i] = pts[i].x;
-            py[i] = pts[i].y;
-        }
-    });
+    return InitFromPolygon(polygon, step, count, true);
 }
 
 int KroZSpline::GatherDistinctKnots(const double* u, int last)

@@ -108,6 +108,7 @@ private:
     template <class Fill>
     int InitWith(int n, double step, int count, bool bClosed, Fill fill);
     int InitFromArrays(int n, const double* x, const double* y, double step, int count, bool bClosed);
+    int InitFromPolygon(const KroZPolygon2& polygon, double step, int count, bool bClosed);
     // Chord parameters of nChords chords; false when fewer than minChords are non-zero or the
     // total is zero.
     bool ChordParameters(double* t, const double* x, const double* y, int nChords, int minChords);

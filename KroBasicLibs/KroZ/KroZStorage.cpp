@@ -141,11 +141,7 @@ int16_t KroZStorage::CopyFrom(KroZStorage const& source, int32_t chunkBytes)
             break;
         }
         // A file at its end fails the read but delivers its last bytes: they are still copied.
-        int32_t delivered = n;
-        status = Write(buffer.GetBuffer(), n);
-        if (status == KROZ_OK && n != delivered) {
-            status = KROZ_ERR_FAILED;
-        }
+        status = WriteAll(buffer.GetBuffer(), n);
         if (status != KROZ_OK) {
             break;
         }
@@ -220,11 +216,7 @@ int16_t KroZStorage::WriteFrom(KroZStorage& source, int32_t count, int32_t chunk
         if (status != KROZ_OK) {
             break;
         }
-        int32_t delivered = n;
-        status = Write(buffer.GetBuffer(), n);
-        if (status == KROZ_OK && n != delivered) {
-            status = KROZ_ERR_FAILED;
-        }
+        status = WriteAll(buffer.GetBuffer(), n);
         if (status != KROZ_OK) {
             break;
         }
@@ -253,27 +245,36 @@ int16_t KroZStorage::ReadAll(void* pDst, int32_t count)
     return status;
 }
 
+template <class T>
+int16_t KroZStorage::WriteLittleEndian(T value)
+{
+    uint8_t bytes[sizeof(T)];
+    PutLE(bytes, static_cast<uint64_t>(value), sizeof(T));
+    return WriteAll(bytes, sizeof(T));
+}
+
+template <class T>
+int16_t KroZStorage::ReadLittleEndian(T& value)
+{
+    uint8_t bytes[sizeof(T)];
+    int16_t status = ReadAll(bytes, sizeof(T));
+    if (status == KROZ_OK) {
+        value = static_cast<T>(GetLE(bytes, sizeof(T)));
+    }
+    return status;
+}
+
 int16_t KroZStorage::Write_INT8S(int8_t value) { return WriteAll(&value, 1); }
 
 int16_t KroZStorage::Write_INT8U(uint8_t value) { return WriteAll(&value, 1); }
 
 int16_t KroZStorage::Write_INT16S(int16_t value) { return Write_INT16U(static_cast<uint16_t>(value)); }
 
-int16_t KroZStorage::Write_INT16U(uint16_t value)
-{
-    uint8_t bytes[2];
-    PutLE(bytes, value, 2);
-    return WriteAll(bytes, 2);
-}
+int16_t KroZStorage::Write_INT16U(uint16_t value) { return WriteLittleEndian(value); }
 
 int16_t KroZStorage::Write_INT32S(int32_t value) { return Write_INT32U(static_cast<uint32_t>(value)); }
 
-int16_t KroZStorage::Write_INT32U(uint32_t value)
-{
-    uint8_t bytes[4];
-    PutLE(bytes, value, 4);
-    return WriteAll(bytes, 4);
-}
+int16_t KroZStorage::Write_INT32U(uint32_t value) { return WriteLittleEndian(value); }
 
 int16_t KroZStorage::Write_Boolean(unsigned char value) { return WriteAll(&value, 1); }
 
@@ -326,45 +327,13 @@ int16_t KroZStorage::Read_INT8S(int8_t& value) { return ReadAll(&value, 1); }
 
 int16_t KroZStorage::Read_INT8U(uint8_t& value) { return ReadAll(&value, 1); }
 
-int16_t KroZStorage::Read_INT16S(int16_t& value)
-{
-    uint16_t raw = 0;
-    int16_t status = Read_INT16U(raw);
-    if (status == KROZ_OK) {
-        value = static_cast<int16_t>(raw);
-    }
-    return status;
-}
+int16_t KroZStorage::Read_INT16S(int16_t& value) { return ReadLittleEndian(value); }
 
-int16_t KroZStorage::Read_INT16U(uint16_t& value)
-{
-    uint8_t bytes[2];
-    int16_t status = ReadAll(bytes, 2);
-    if (status == KROZ_OK) {
-        value = static_cast<uint16_t>(GetLE(bytes, 2));
-    }
-    return status;
-}
+int16_t KroZStorage::Read_INT16U(uint16_t& value) { return ReadLittleEndian(value); }
 
-int16_t KroZStorage::Read_INT32S(int32_t& value)
-{
-    uint32_t raw = 0;
-    int16_t status = Read_INT32U(raw);
-    if (status == KROZ_OK) {
-        value = static_cast<int32_t>(raw);
-    }
-    return status;
-}
+int16_t KroZStorage::Read_INT32S(int32_t& value) { return ReadLittleEndian(value); }
 
-int16_t KroZStorage::Read_INT32U(uint32_t& value)
-{
-    uint8_t bytes[4];
-    int16_t status = ReadAll(bytes, 4);
-    if (status == KROZ_OK) {
-        value = static_cast<uint32_t>(GetLE(bytes, 4));
-    }
-    return status;
-}
+int16_t KroZStorage::Read_INT32U(uint32_t& value) { return ReadLittleEndian(value); }
 
 int16_t KroZStorage::Read_Boolean(unsigned char& value) { return ReadAll(&value, 1); }
 

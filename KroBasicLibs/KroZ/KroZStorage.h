@@ -144,4 +144,9 @@ private:
     // Writes or reads exactly count bytes: a short transfer answers -1.
     int16_t WriteAll(void const* pSrc, int32_t count);
     int16_t ReadAll(void* pDst, int32_t count);
+    // One integer of sizeof(T) bytes, least significant first.
+    template <class T>
+    int16_t WriteLittleEndian(T value);
+    template <class T>
+    int16_t ReadLittleEndian(T& value);
 };

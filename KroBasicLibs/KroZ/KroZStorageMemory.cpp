@@ -21,6 +21,21 @@ bool RefuseNegative(int32_t& count)
     return true;
 }
 
+// A transfer within [marker, length): count shrinks to the bytes left, and a marker at or past
+// the length moves nothing and reports the end.
+int16_t ClipToLength(int32_t& count, int32_t marker, int32_t length)
+{
+    if (RefuseNegative(count)) {
+        return KROZ_ERR_INVALID_ARG;
+    }
+    if (marker >= length) {
+        count = 0;
+        return KROZ_ERR_STORAGE_END;
+    }
+    count = std::min(count, length - marker);
+    return KROZ_OK;
+}
+
 // Whole steps of kBlockBytes holding bytes, at least one.
 int64_t StepsFor(int64_t bytes)
 {
@@ -72,14 +87,10 @@ int16_t KroZStorageMemBrowse::SetLength(int32_t) { return KROZ_ERR_STORAGE_LENGT
 
 int16_t KroZStorageMemBrowse::Read(void* pDst, int32_t& count)
 {
-    if (RefuseNegative(count)) {
-        return KROZ_ERR_INVALID_ARG;
+    int16_t status = ClipToLength(count, m_nMarker, m_nLength);
+    if (status != KROZ_OK) {
+        return status;
     }
-    if (m_nMarker >= m_nLength) {
-        count = 0;
-        return KROZ_ERR_STORAGE_END;
-    }
-    count = std::min(count, m_nLength - m_nMarker);
     if (count > 0) {
         std::memcpy(pDst, m_pBuffer + m_nMarker, static_cast<size_t>(count));
         SetMarker(count, EStorageFrom_Current);
@@ -136,14 +147,10 @@ int16_t KroZStorageMemory::SetLength(int32_t length)
 
 int16_t KroZStorageMemory::Write(void const* pSrc, int32_t& count)
 {
-    if (RefuseNegative(count)) {
-        return KROZ_ERR_INVALID_ARG;
+    int16_t status = ClipToLength(count, m_nMarker, m_nLength);
+    if (status != KROZ_OK) {
+        return status;
     }
-    if (m_nMarker >= m_nLength) {
-        count = 0;
-        return KROZ_ERR_STORAGE_END;
-    }
-    count = std::min(count, m_nLength - m_nMarker);
     if (count > 0) {
         std::memcpy(m_pBuffer + m_nMarker, pSrc, static_cast<size_t>(count));
         SetMarker(count, EStorageFrom_Current);
@@ -273,14 +280,10 @@ int32_t KroZStorageMemoryWrite::GetLength() const { return m_nLength; }
 
 int16_t KroZStorageMemoryWrite::Read(void* pDst, int32_t& count)
 {
-    if (RefuseNegative(count)) {
-        return KROZ_ERR_INVALID_ARG;
+    int16_t status = ClipToLength(count, m_nMarker, m_nLength);
+    if (status != KROZ_OK) {
+        return status;
     }
-    if (m_nMarker >= m_nLength) {
-        count = 0;
-        return KROZ_ERR_STORAGE_END;
-    }
-    count = std::min(count, m_nLength - m_nMarker);
     // Without a block the length is 0, so a block is there whenever bytes are delivered.
     if (count > 0) {
         std::memcpy(pDst, m_Block.Get() + m_nMarker, static_cast<size_t>(count));

@@ -45,6 +45,14 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// Drops the blanks at the end of the element's writable text.
+void DropTrailingBlanks(KroZStringEx2Element& element, char* text)
+{
+    while (element.m_nLength > 0 && IsBlank(text[element.m_nLength - 1]))
+        --element.m_nLength;
+    text[element.m_nLength] = '\0';
+}
+
 int32_t MeasuredLength(char const* text, int32_t limit)
 {
     return static_cast<int32_t>(strnlen(text, static_cast<size_t>(std::max(limit, 0))));
@@ -512,9 +520,7 @@ void KroZStringEx2::TrimRight()
         char* text = element.GetWritableText();
         if (text == nullptr)
             return;
-        while (element.m_nLength > 0 && IsBlank(text[element.m_nLength - 1]))
-            --element.m_nLength;
-        text[element.m_nLength] = '\0';
+        DropTrailingBlanks(element, text);
     });
 }
 
@@ -524,9 +530,7 @@ void KroZStringEx2::TrimLeftRight()
         char* text = element.GetWritableText();
         if (text == nullptr)
             return;
-        while (element.m_nLength > 0 && IsBlank(text[element.m_nLength - 1]))
-            --element.m_nLength;
-        text[element.m_nLength] = '\0';
+        DropTrailingBlanks(element, text);
         int32_t skip = 0;
         while (IsBlank(text[skip]))
             ++skip;

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
+
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ OSStatus ProbeEntry(void* parameter)
         probe->stackBytes.store(bytes);
         pthread_attr_destroy(&attributes);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!probe->bRelease.load() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Eventually([probe] { return probe->bRelease.load(); });
     probe->nice.store(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
     probe->bDone.store(true);
     return noErr;
@@ -41,13 +39,7 @@ OSStatus ProbeEntry(void* parameter)
 
 bool WaitDone(const Probe& probe)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!probe.bDone.load()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return Eventually([&probe] { return probe.bDone.load(); });
 }
 
 TEST(TasksTest, ATaskRunsItsEntryWithItsOwnIdentityAndTheAskedStack)

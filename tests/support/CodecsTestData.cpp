@@ -73,6 +73,18 @@ bool CodecsTestDataPath(char const* name, std::string* pPath)
     return true;
 }
 
+std::vector<std::string> CodecsPsdSamplePaths()
+{
+    std::vector<std::string> paths;
+    for (char const* name : {"Photoshop.psd", "16bit-rle.psd", "indexed.psd", "rgb16-raw-affinityphoto-1.8.5.psd"}) {
+        std::string path;
+        if (CodecsTestDataPath(name, &path)) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
 std::vector<uint8_t> CodecsReadFile(std::string const& path)
 {
     std::ifstream in(path, std::ios::binary);

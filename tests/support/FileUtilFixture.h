@@ -8,25 +8,13 @@
 #include <vector>
 
 #include "KroYPathSpecA.h"
-#include "KroYPathSpecBase.h"
 #include "KroYPathSpecDirA.h"
 #include "KroZList.h"
-#include "KroZString.h"
+#include "PathSpecTestSupport.h"
 #include "PlatformFileTempTree.h"
 
-class FileUtilFixture : public ::testing::Test {
+class FileUtilFixture : public PathSpecEngineStarted {
 protected:
-    void SetUp() override
-    {
-        m_PreviousString = KroZString::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_UTF8);
-        m_PreviousPath = KroYPathSpecUnicode::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_UTF8);
-    }
-    void TearDown() override
-    {
-        KroZString::ms_DefaultCodePage = m_PreviousString;
-        KroYPathSpecUnicode::ms_DefaultCodePage = m_PreviousPath;
-    }
-
     KroYPathSpecA File(const std::string& relative) const
     {
         KroYPathSpecA path;
@@ -70,8 +58,4 @@ protected:
     }
 
     PlatformFileTempTree m_Tree;
-
-private:
-    KroZString::_CODEPAGE m_PreviousString = KroZStringTypeDefine::CODEPAGE_UNSET;
-    int m_PreviousPath = KroZStringTypeDefine::CODEPAGE_UNSET;
 };

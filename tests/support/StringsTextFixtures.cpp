@@ -41,16 +41,11 @@ std::optional<std::string> RunIconvTool(std::string const& from, std::string con
 }
 
 PinnedEncodings::PinnedEncodings(KroZStringTypeDefine::_CODEPAGE defaultCodePage, TextEncoding systemEncoding)
-    : m_savedDefault(KroZString::ms_DefaultCodePage.load()), m_savedSystem(CFStringGetSystemEncoding())
+    : m_default(defaultCodePage), m_savedSystem(CFStringGetSystemEncoding())
 {
-    KroZString::ms_DefaultCodePage = defaultCodePage;
     SetSystemTextEncoding(systemEncoding);
 }
 
-PinnedEncodings::~PinnedEncodings()
-{
-    KroZString::ms_DefaultCodePage = m_savedDefault;
-    SetSystemTextEncoding(m_savedSystem);
-}
+PinnedEncodings::~PinnedEncodings() { SetSystemTextEncoding(m_savedSystem); }
 
 } // namespace strings_test

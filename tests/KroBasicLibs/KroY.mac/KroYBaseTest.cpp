@@ -1,6 +1,7 @@
 #include "KroYBase.h"
 
 #include "KroYWinFunctions.h"
+#include "StringsTextFixtures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -91,13 +92,12 @@ TEST(KroYBase, BaseNameStepsOverShiftJisTrailBytesOnlyInShiftJisText)
 {
     // 0x95 0x5C is one two-byte character whose second byte equals '\'.
     const char* path = "a/\x95\x5C" "b";
-    const KroZString::_CODEPAGE previous = KroZString::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
+    const strings_test::PinnedDefaultCodePage pinned(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
     EXPECT_EQ(KroYBase::BaseName(path), path + 2);
     KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_UTF8;
     // "ā/b" in UTF-8: 0xC4 0x81 '/' 'b'; 0x81 is no lead byte here.
     const char* utf8 = "\xC4\x81/b";
     EXPECT_EQ(KroYBase::BaseName(utf8), utf8 + 3);
-    KroZString::ms_DefaultCodePage = previous;
 }
 
 TEST(KroYBase, ExpandPrefixDoublesAmpersands)

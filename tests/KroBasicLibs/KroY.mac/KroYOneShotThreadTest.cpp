@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "Tasks.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -16,18 +15,6 @@ constexpr int kPairs = 10000;  // the sanitizer slows every hand-off down a hund
 #else
 constexpr int kPairs = 100000;
 #endif
-
-template <class Condition>
-bool Eventually(Condition&& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class CountingShot : public KroYOneShotThread {
 public:

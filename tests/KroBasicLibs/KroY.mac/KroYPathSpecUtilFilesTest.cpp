@@ -4,6 +4,7 @@
 #include "FileUtilFixture.h"
 #include "KroZDebug.h"
 #include "KroZUnicode.h"
+#include "StringsTextFixtures.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -416,11 +417,10 @@ TEST_F(UtilFilesQueries, PathTextsAssertionAndKindDescriptions)
 
 TEST_F(UtilFilesQueries, CompFilePathKeepsShiftJisTrailBytes)
 {
-    const KroZString::_CODEPAGE previous = KroZString::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
+    const strings_test::PinnedDefaultCodePage pinned(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
     // 0x83 0x41 and 0x83 0x61 are two different katakana: the trail byte is no letter.
     EXPECT_NE(Util::CompFilePath("\x83\x41", "\x83\x61"), 0);
     EXPECT_EQ(Util::CompFilePath("\x83\x41.JPG", "\x83\x41.jpg"), 0);
-    KroZString::ms_DefaultCodePage = previous;
 }
 
 TEST_F(UtilFilesQueries, TemporaryAndCurrentFolders)

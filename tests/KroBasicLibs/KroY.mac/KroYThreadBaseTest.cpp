@@ -6,10 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "Multiprocessing.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -102,9 +100,7 @@ public:
     void Run() override
     {
         m_bRunning.store(true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!m_bRelease.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Eventually([this] { return m_bRelease.load(); });
         m_nNice.store(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))));
     }
 
@@ -120,9 +116,7 @@ TEST(KroYThreadBaseTest, WeightsReachTheSystemOnlyWhilePriorityControlIsOn)
         KroYThreadBase::m_bValidPriorityControl.store(bControl);
         NiceProbe probe;
         ASSERT_EQ(probe.CreateThread(0), KROZ_OK);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!probe.m_bRunning.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Eventually([&probe] { return probe.m_bRunning.load(); });
         const int nBefore = getpriority(PRIO_PROCESS, 0);
         EXPECT_EQ(probe.SetThreadPriority(KroZThreadBase::THREAD_PRIORITY_LOWEST), KROZ_OK);  // weight 50
         probe.m_bRelease.store(true);

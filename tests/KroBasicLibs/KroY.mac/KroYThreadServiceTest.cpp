@@ -11,6 +11,7 @@
 
 #include "Multiprocessing.h"
 #include "Tasks.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ constexpr auto kClass0 = KroZThreadService::JOB_CLASS_0;
 constexpr auto kClass1 = KroZThreadService::JOB_CLASS_1;
 constexpr auto kIdle = KroZThreadService::JOB_CLASS_IDLE;
 constexpr auto kClass3 = KroZThreadService::JOB_CLASS_3;
-
-template <class Condition>
-bool Eventually(Condition&& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A job whose work is a callable.
 class FuncJob : public KroZThreadServiceJob {

@@ -4,6 +4,7 @@
 #include "InputState.h"
 #include "KroZString.h"
 #include "PlatformFileTempTree.h"
+#include "StringsTextFixtures.h"
 #include "TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(KroYWinFunctions, CreateMutexTwiceInOneProcess)
 
 TEST(KroYWinFunctions, FileFunctions)
 {
-    const KroZString::_CODEPAGE previous = KroZString::ms_DefaultCodePage.exchange(KroZStringTypeDefine::CODEPAGE_UTF8);
+    const strings_test::PinnedDefaultCodePage pinned(KroZStringTypeDefine::CODEPAGE_UTF8);
     PlatformFileTempTree tree;
     tree.WriteFile("source", "S");
     tree.WriteFile("dest", "D");
@@ -118,7 +119,6 @@ TEST(KroYWinFunctions, FileFunctions)
     EXPECT_EQ(RemoveDirectory(tree.Path("empty").c_str()), 0);
     EXPECT_FALSE(tree.Exists("empty"));
     EXPECT_EQ(RemoveDirectory(tree.Path("source").c_str()), 1);
-    KroZString::ms_DefaultCodePage = previous;
 }
 
 TEST(KroYWinFunctions, MemoryFillsAndFixedAnswers)

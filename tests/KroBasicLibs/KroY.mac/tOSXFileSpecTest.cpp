@@ -1,6 +1,7 @@
 #include "tOSXFileSpec.h"
 
 #include "PlatformFileTempTree.h"
+#include "StringsTextFixtures.h"
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -12,17 +13,8 @@ namespace {
 // Pins the engine default code page to UTF-8, as engine start does.
 class EngineCodePage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Previous = KroZString::ms_DefaultCodePage.load();
-        KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_UTF8;
-    }
-    void TearDown() override { KroZString::ms_DefaultCodePage = m_Previous; }
-
+    strings_test::PinnedDefaultCodePage m_CodePage{KroZStringTypeDefine::CODEPAGE_UTF8};
     PlatformFileTempTree tree;
-
-private:
-    KroZString::_CODEPAGE m_Previous = KroZStringTypeDefine::CODEPAGE_UNSET;
 };
 
 using OSXFileSpec = EngineCodePage;

@@ -1,7 +1,9 @@
 #include "KroZCnvPolyLineHS.h"
 
+#include "CurveTestSupport.h"
 #include "KroZCnvPolyLine.h"
 #include "KroZMath.h"
+#include "ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +11,9 @@
 #include <atomic>
 #include <cmath>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), 0), 0);
-    return c;
-}
 
 // The last segment starting at or left of x, 0 below the first (n >= 2).
 template <class X>
@@ -157,23 +149,14 @@ TEST(KroZCnvPolyLineHS, PowerTablesKeepTheEightLatestExponents)
 TEST(KroZCnvPolyLineHS, FastPowerOnManyThreads)
 {
     std::atomic<int> bad{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (int k = 0; k < 5000; ++k) {
-                const double x = 0.05 + 0.95 * ((k * 37 + t * 11) % 1000) / 1000.0;
-                const double y = 0.3 + 0.1 * ((k + t) % 12);
-                if (std::fabs(KroZMath::PowHS(x, y) - std::pow(x, y)) > 2e-3)
-                    ++bad;
-            }
-        });
-    }
-    go = true;
-    for (std::thread& th : threads)
-        th.join();
+    RunTogether(8, [&bad](int t) {
+        for (int k = 0; k < 5000; ++k) {
+            const double x = 0.05 + 0.95 * ((k * 37 + t * 11) % 1000) / 1000.0;
+            const double y = 0.3 + 0.1 * ((k + t) % 12);
+            if (std::fabs(KroZMath::PowHS(x, y) - std::pow(x, y)) > 2e-3)
+                ++bad;
+        }
+    });
     EXPECT_EQ(bad.load(), 0);
 }
 
@@ -187,18 +170,13 @@ TEST(KroZCnvPolyLineHS, SharedCopyConvertsOnManyThreads)
     for (int k = 0; k < 1000; ++k)
         expected.push_back(hs.Convert(k / 999.0));
     std::atomic<int> bad{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            for (int k = 0; k < 1000; ++k) {
-                const int i = (k * 13 + t * 101) % 1000;
-                if (hs.Convert(i / 999.0) != expected[static_cast<size_t>(i)])
-                    ++bad;
-            }
-        });
-    }
-    for (std::thread& th : threads)
-        th.join();
+    RunTogether(8, [&](int t) {
+        for (int k = 0; k < 1000; ++k) {
+            const int i = (k * 13 + t * 101) % 1000;
+            if (hs.Convert(i / 999.0) != expected[static_cast<size_t>(i)])
+                ++bad;
+        }
+    });
     EXPECT_EQ(bad.load(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "KroZCnvPolyLine.h"
 
+#include "CurveTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,20 +11,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), 0), 0);
-    return c;
-}
-
-Points PointsOf(const KroZCnvPolyLine& c)
-{
-    return Points(c.GetPoints(), c.GetPoints() + c.GetPointNum());
-}
 
 void ExpectPoints(const KroZCnvPolyLine& c, const Points& expected)
 {

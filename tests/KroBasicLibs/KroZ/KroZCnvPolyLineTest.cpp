@@ -1,5 +1,8 @@
 #include "KroZCnvPolyLine.h"
 
+#include "CurveTestSupport.h"
+#include "ThreadTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts, unsigned char bSort = 0)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), bSort), 0);
-    return c;
-}
-
-Points PointsOf(const KroZCnvPolyLine& c)
-{
-    return Points(c.GetPoints(), c.GetPoints() + c.GetPointNum());
-}
 
 bool SamePoints(const Points& a, const Points& b)
 {
@@ -317,24 +306,15 @@ TEST(KroZCnvPolyLine, SharedCurveConvertsOnManyThreads)
             splineExpected.push_back(reference.ConvertSpline(x, 0.0, 0));
     }
     std::atomic<int> mismatches{0};
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            for (size_t k = 0; k < xs.size(); ++k) {
-                const size_t i = (k * 7 + static_cast<size_t>(t) * 131) % xs.size();
-                if (c.Convert(xs[i], 0) != BruteForce(pts, xs[i], false))
-                    ++mismatches;
-                if (c.ConvertSpline(xs[i], 0.0, 0) != splineExpected[i])
-                    ++mismatches;
-            }
-        });
-    }
-    go = true;
-    for (std::thread& th : threads)
-        th.join();
+    RunTogether(8, [&](int t) {
+        for (size_t k = 0; k < xs.size(); ++k) {
+            const size_t i = (k * 7 + static_cast<size_t>(t) * 131) % xs.size();
+            if (c.Convert(xs[i], 0) != BruteForce(pts, xs[i], false))
+                ++mismatches;
+            if (c.ConvertSpline(xs[i], 0.0, 0) != splineExpected[i])
+                ++mismatches;
+        }
+    });
     EXPECT_EQ(mismatches.load(), 0);
 }
 
@@ -459,19 +439,10 @@ TEST_F(KroZCnvPolyLineCache, ManyThreadsAskingForOneCurveGetOneEntry)
     SwitchOn(128);
     constexpr int kThreads = 8;
     std::vector<KroZCnvPolyLine> results(kThreads);
-    std::atomic<bool> go{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
-            // sRGB: computed with the exact power, so every thread's result is the same.
-            EXPECT_EQ(results[static_cast<size_t>(t)].MakesRGBCurve(4096, 1.0), 0);
-        });
-    }
-    go = true;
-    for (std::thread& th : threads)
-        th.join();
+    RunTogether(kThreads, [&results](int t) {
+        // sRGB: computed with the exact power, so every thread's result is the same.
+        EXPECT_EQ(results[static_cast<size_t>(t)].MakesRGBCurve(4096, 1.0), 0);
+    });
     EXPECT_EQ(Count(), 1);
     KroZCnvPolyLine reference;
     ASSERT_EQ(reference.MakesRGBCurve(4096, 1.0), 0);
@@ -486,19 +457,14 @@ TEST_F(KroZCnvPolyLineCache, NestedOperationsOnManyThreadsFinish)
     // Compositions register an entry and ask for inverses while they compute it; a tiny limit
     // makes threads meet each other's busy entries.
     SwitchOn(2);
-    std::vector<std::thread> threads;
     std::atomic<int> failures{0};
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 20; ++round) {
-                KroZCnvPolyLine c;
-                if (c.MakeContrastGammaCurve(64, 1.0 + 0.1 * ((t + round) % 4), 1.2, 0.5, 0.0, 1.0) != 0)
-                    ++failures;
-            }
-        });
-    }
-    for (std::thread& th : threads)
-        th.join();
+    RunTogether(8, [&failures](int t) {
+        for (int round = 0; round < 20; ++round) {
+            KroZCnvPolyLine c;
+            if (c.MakeContrastGammaCurve(64, 1.0 + 0.1 * ((t + round) % 4), 1.2, 0.5, 0.0, 1.0) != 0)
+                ++failures;
+        }
+    });
     EXPECT_EQ(failures.load(), 0);
     EXPECT_LE(Count(), 2);
 }

@@ -1,5 +1,6 @@
 #include "KroZCnvPolyLine.h"
 
+#include "CurveTestSupport.h"
 #include "KroZFileSpecify.h"
 #include "KroZStorageMemory.h"
 #include "PlatformFileTempTree.h"
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<_KROZVECTOR2>;
-
-KroZCnvPolyLine Curve(const Points& pts)
-{
-    KroZCnvPolyLine c;
-    EXPECT_EQ(c.SetPoint(pts.data(), static_cast<int>(pts.size()), 0), 0);
-    return c;
-}
 
 std::string Written(const KroZCnvPolyLine& c, const char* name)
 {

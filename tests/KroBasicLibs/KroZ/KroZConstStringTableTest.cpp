@@ -10,6 +10,7 @@
 #include "KroZFileSpecify.h"
 #include "KroZStorageFile.h"
 #include "PlatformFileTempTree.h"
+#include "StringsTextFixtures.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ using CP = KroZStringTypeDefine;
 
 class KroZConstStringTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_SavedCodePage = KroZString::ms_DefaultCodePage.load();
-        KroZString::ms_DefaultCodePage = CP::CODEPAGE_UTF8;
-    }
-    void TearDown() override { KroZString::ms_DefaultCodePage = m_SavedCodePage; }
-
     static std::string Value(const KroZConstStringTable& table, const char* key)
     {
         KroZString value;
@@ -55,8 +49,8 @@ protected:
 
     static bool HasIconv() { return std::system("command -v iconv > /dev/null 2>&1") == 0; }
 
+    strings_test::PinnedDefaultCodePage m_CodePage{CP::CODEPAGE_UTF8};
     PlatformFileTempTree m_Dir;
-    KroZStringTypeDefine::_CODEPAGE m_SavedCodePage = CP::CODEPAGE_UNSET;
 };
 
 const char kSample[] =

@@ -15,6 +15,7 @@
 
 #include "KroZString.h"
 #include "KroZStringEx2.h"
+#include "StringsTextFixtures.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -291,14 +292,14 @@ TEST_F(KroZDebugFileTest, TracesAreConvertedFromTheEngineCodePageToUtf8)
 {
     g_traced.clear();
     KroZDebug::SetTraceFunc(CaptureTrace);
-    const auto saved = KroZString::ms_DefaultCodePage.load();
-    KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_SHIFT_JIS;
-    KroZDebug::Trace("\x82\xa0\n");
-    // Bytes the code page cannot read are traced as they are, not dropped.
-    KroZDebug::Trace("\x82\n");
-    KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_UTF8;
-    KroZDebug::Trace("あ\n");
-    KroZString::ms_DefaultCodePage = saved;
+    {
+        const strings_test::PinnedDefaultCodePage pinned(KroZStringTypeDefine::CODEPAGE_SHIFT_JIS);
+        KroZDebug::Trace("\x82\xa0\n");
+        // Bytes the code page cannot read are traced as they are, not dropped.
+        KroZDebug::Trace("\x82\n");
+        KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_UTF8;
+        KroZDebug::Trace("あ\n");
+    }
     EXPECT_EQ(g_traced, (std::vector<std::string>{"あ\n", "\x82\n", "あ\n"}));
 }
 

@@ -7,6 +7,7 @@
 #include "KroZFile.h"
 #include "KroZStatus.h"
 #include "PlatformFileTempTree.h"
+#include "StringsTextFixtures.h"
 
 namespace {
 
@@ -17,15 +18,8 @@ std::string Text(const KroZString& s)
 
 class KroZFileSpecifyNameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_SavedCodePage = KroZString::ms_DefaultCodePage.load();
-        KroZString::ms_DefaultCodePage = KroZStringTypeDefine::CODEPAGE_UTF8;
-    }
-    void TearDown() override { KroZString::ms_DefaultCodePage = m_SavedCodePage; }
-
+    strings_test::PinnedDefaultCodePage m_CodePage{KroZStringTypeDefine::CODEPAGE_UTF8};
     PlatformFileTempTree m_Dir;
-    KroZStringTypeDefine::_CODEPAGE m_SavedCodePage = KroZStringTypeDefine::CODEPAGE_UNSET;
 };
 
 TEST_F(KroZFileSpecifyNameTest, NameExtensionAndStemTable)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KroYThreadService.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
@@ -42,30 +43,6 @@ std::vector<Item> StableSorted(std::vector<Item> items)
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     return items;
 }
-
-// Installs a started pool as the process's pool while it lives.
-class ProcessPool {
-public:
-    explicit ProcessPool(int nWorkers)
-    {
-        m_pPool = new KroYThreadService;
-        KroYThreadService::m_sptheKroYThreadService.Set(m_pPool);
-        KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(KroYThreadService::m_sptheKroYThreadService);
-        m_pPool->Start(nWorkers);
-    }
-    ~ProcessPool()
-    {
-        KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(nullptr, 0);
-        KroYThreadService::m_sptheKroYThreadService.ReleaseAndSet(nullptr, 0);
-    }
-    ProcessPool(const ProcessPool&) = delete;
-    ProcessPool& operator=(const ProcessPool&) = delete;
-
-    KroYThreadService* Get() const { return m_pPool; }
-
-private:
-    KroYThreadService* m_pPool;
-};
 
 // Answers cancel from its given query on, whichever thread asks.
 class CancelAfter : public KroZProgress {

@@ -147,12 +147,8 @@ TEST(KroZPSFileHead, RealFilesReadToTheirImageData)
         GTEST_SKIP() << "exiftool is not installed";
     }
     int checked = 0;
-    for (char const* name : {"Photoshop.psd", "16bit-rle.psd", "indexed.psd", "rgb16-raw-affinityphoto-1.8.5.psd"}) {
-        std::string path;
-        if (!CodecsTestDataPath(name, &path)) {
-            continue;
-        }
-        SCOPED_TRACE(name);
+    for (std::string const& path : CodecsPsdSamplePaths()) {
+        SCOPED_TRACE(path);
         Bytes file = CodecsReadFile(path);
         KroZStorageMemBrowse storage(file.data(), static_cast<uint32_t>(file.size()));
         KroZPSFileHead head;

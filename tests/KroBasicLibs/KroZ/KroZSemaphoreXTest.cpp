@@ -2,11 +2,11 @@
 
 #include "KroZDebug.h"
 #include "KroZProgress.h"
+#include "ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <latch>
 #include <new>
@@ -18,18 +18,6 @@
 namespace {
 
 const char* const kHere = "tests/KroZSemaphoreXTest";
-
-// Polls until the condition holds; false after ten seconds.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
 
 class CancelledProgress : public KroZProgress {
 public:

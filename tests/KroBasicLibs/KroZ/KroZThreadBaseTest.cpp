@@ -10,21 +10,9 @@
 
 #include "KroYThreadBase.h"
 #include "Tasks.h"
+#include "ThreadTestSupport.h"
 
 namespace {
-
-// Polls until the condition holds or ten seconds pass; the tests then fail instead of hanging.
-template <class Condition>
-bool Eventually(Condition&& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A thread whose run waits at a gate the test opens, and counts its runs and hooks.
 class GatedThread : public KroYThreadBase {

@@ -3,31 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "KroYThreadService.h"
 #include "Tasks.h"
+#include "ThreadTestSupport.h"
 
 namespace {
 
 using Method = KroEThread::_MULTI_THREAD_DIV_ALGOLITHM;
 constexpr Method kMethods[] = {KroEThread::MTDA_ODD_EVEN, KroEThread::MTDA_LEFT_RIGHT, KroEThread::MTDA_SIMPLE,
                                KroEThread::MTDA_PML};
-
-template <class Condition>
-bool Eventually(Condition&& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A stage that counts how often each unit of the line is processed and which thread ran each part.
 class CountingStage : public KroEThread {
@@ -79,30 +66,6 @@ public:
     std::atomic<int> m_Hits[kMaxUnits] = {};
     std::atomic<int> m_nPartRuns[kMaxThreadNum] = {};
     std::atomic<MPTaskID> m_PartThread[kMaxThreadNum] = {};
-};
-
-// Installs a started pool as the process's pool for the test's length.
-class ProcessPool {
-public:
-    explicit ProcessPool(int nWorkers)
-    {
-        m_pPool = new KroYThreadService;
-        KroYThreadService::m_sptheKroYThreadService.Set(m_pPool);
-        KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(KroYThreadService::m_sptheKroYThreadService);
-        m_pPool->Start(nWorkers);
-    }
-    ~ProcessPool()
-    {
-        KroZThreadService::m_sptheKroZThreadService.ReleaseAndSet(nullptr, 0);
-        KroYThreadService::m_sptheKroYThreadService.ReleaseAndSet(nullptr, 0);
-    }
-    ProcessPool(const ProcessPool&) = delete;
-    ProcessPool& operator=(const ProcessPool&) = delete;
-
-    KroYThreadService* Get() const { return m_pPool; }
-
-private:
-    KroYThreadService* m_pPool;
 };
 
 // Configures, opens, runs a set of lines and closes one stage; every unit must be hit once.
