@@ -216,6 +216,45 @@ TEST_F(KroYStorageFile2Test, StickyStatusAfterARefusedReopen)
     EXPECT_EQ(300000, storage.GetLength());
 }
 
+// What the inner storage answers, and what needs the file back after an auto-close.
+TEST_F(KroYStorageFile2Test, QuestionsForTheInnerStorage)
+{
+    KroYStorageFile2 storage(m_Path);
+    KroZFileSpecify4html location;
+    EXPECT_EQ(KROZ_ERR_FAILED, storage.GetItsFileLocation(&location)) << "not open";
+    EXPECT_EQ(KROZ_ERR_FAILED, storage.Flush()) << "not open";
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    KroZCacheManKey key;
+    ASSERT_EQ(0, storage.GetCacheManKey(&key));
+    KroYStorageFile inner(m_Path);
+    ASSERT_EQ(0, inner.Open(KroZFile::EOpenPerm_Read));
+    KroZCacheManKey innerKey;
+    ASSERT_EQ(0, inner.GetCacheManKey(&innerKey));
+    EXPECT_EQ(innerKey, key);
+
+    ReadBytes(storage, 77);
+    ASSERT_EQ(0, storage.AutoClose());
+    EXPECT_EQ(0, storage.Flush()) << "nothing to flush while auto-closed";
+    EXPECT_TRUE(storage.IsAutoClosed());
+    uint64_t length = 0;
+    EXPECT_EQ(0, storage.GetLengthINT64U(&length));
+    EXPECT_EQ(300000u, length);
+    EXPECT_FALSE(storage.IsAutoClosed()) << "the length needs the file";
+    EXPECT_EQ(77, storage.GetMarker());
+
+    ASSERT_EQ(0, storage.AutoClose());
+    EXPECT_EQ(0, storage.GetItsFileLocation(&location));
+    EXPECT_FALSE(storage.IsAutoClosed());
+    EXPECT_EQ(At(77, 5), ReadBytes(storage, 5));
+    EXPECT_EQ(0, storage.Close());
+
+    KroZFileSpecify4html spec(m_Tree.Path("f").c_str());
+    KroYStorageFile2 bySpec(&spec);
+    EXPECT_FALSE(bySpec.GetTargetFileSpecA().IsValid());
+    ASSERT_EQ(0, bySpec.Open(KroZFile::EOpenPerm_Read));
+    EXPECT_EQ(At(0, 8), ReadBytes(bySpec, 8));
+}
+
 TEST_F(KroYStorageFile2Test, FileWrittenNewIsNotEmptiedByTheReopen)
 {
     KroYPathSpecA path;

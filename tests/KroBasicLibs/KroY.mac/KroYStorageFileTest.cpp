@@ -411,6 +411,113 @@ TEST_F(KroYStorageFileTest, CacheKeyFollowsTheFileIdentity)
     EXPECT_NE(touched, key(path)) << "same time, other size";
 }
 
+// Read mode keys the file as it is when opened, not as it was when the storage was made.
+TEST_F(KroYStorageFileTest, CacheKeyIsTakenAtOpen)
+{
+    const std::string path = MakeFile("kk", 100);
+    KroYStorageFile early(PathOf(path));
+    KroZCacheManKey before;
+    ASSERT_EQ(0, early.GetCacheManKey(&before));
+    EXPECT_EQ(KROZ_ERR_FAILED, early.GetCacheManKey(nullptr));
+
+    struct timespec const times[2] = {{0, UTIME_OMIT}, {1600000000, 5}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+    ASSERT_EQ(0, early.Open(KroZFile::EOpenPerm_Read));
+    KroZCacheManKey opened;
+    ASSERT_EQ(0, early.GetCacheManKey(&opened));
+    EXPECT_NE(before, opened);
+    KroYStorageFile late(PathOf(path));
+    ASSERT_EQ(0, late.Open(KroZFile::EOpenPerm_Read));
+    KroZCacheManKey fresh;
+    ASSERT_EQ(0, late.GetCacheManKey(&fresh));
+    EXPECT_EQ(fresh, opened);
+    EXPECT_EQ(KROZ_ERR_FAILED, late.GetCacheManKey(nullptr));
+}
+
+TEST_F(KroYStorageFileTest, DefaultSpans)
+{
+    using Pattern = KroYStorageFile::_ACCESS_PATTERN;
+    struct Case {
+        int64_t largeSpan;
+        int32_t pattern;
+        int32_t back;
+        int32_t forward;
+        int32_t preRead;
+    } const cases[] = {
+        {0, 0, 0, 128 << 10, 128 << 10},       {0, 1, 32 << 10, 32 << 10, 64 << 10},
+        {0, 2, 0, 64 << 10, 64 << 10},         {0, 3, 32 << 10, 32 << 10, 32 << 10},
+        {1, 0, 0, 1 << 20, 1 << 20},           {1, 1, 512 << 10, 512 << 10, 512 << 10},
+        {1, 2, 0, 1 << 20, 1 << 20},           {5, 3, 64 << 10, 64 << 10, 1 << 20},
+    };
+    const std::string path = MakeFile("d", 10);
+    for (Case const& c : cases) {
+        KroYStorageFile storage(PathOf(path));
+        EXPECT_EQ(0, storage.SetFileAccessPattern(Pattern(c.pattern)));
+        storage.SetLargeSpan(c.largeSpan);
+        storage.CalcDefaultReaderSpanBytes();
+        int32_t spans[3] = {-1, -1, -1};
+        storage.GetFileReadPattern(&spans[0], &spans[1], &spans[2]);
+        EXPECT_EQ(c.back, spans[0]) << c.largeSpan << "/" << c.pattern;
+        EXPECT_EQ(c.forward, spans[1]) << c.largeSpan << "/" << c.pattern;
+        EXPECT_EQ(c.preRead, spans[2]) << c.largeSpan << "/" << c.pattern;
+    }
+    // Spans set explicitly are kept, also when read mode opens.
+    KroYStorageFile storage(PathOf(path));
+    storage.SetFileReadPattern(1, 2, 3);
+    storage.SetLargeSpan(1);
+    storage.CalcDefaultReaderSpanBytes();
+    ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+    int32_t spans[3] = {};
+    storage.GetFileReadPattern(&spans[0], &spans[1], &spans[2]);
+    EXPECT_EQ(1, spans[0]);
+    EXPECT_EQ(2, spans[1]);
+    EXPECT_EQ(3, spans[2]);
+}
+
+// The process-wide count of read-mode storages, the read location, and the operations that
+// read mode does not offer.
+TEST_F(KroYStorageFileTest, ReadModeBookkeeping)
+{
+    const std::string path = MakeFile("b", 5000);
+    const std::string original = m_Tree.ReadFile("b");
+    const long long before = KroYStorageFile::m_sFileOpenCount.GetValue();
+    {
+        KroYStorageFile storage(PathOf(path));
+        EXPECT_TRUE(storage.IsExist());
+        ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+        EXPECT_EQ(before + 1, KroYStorageFile::m_sFileOpenCount.GetValue());
+        EXPECT_EQ(KROZ_ERR_FAILED, storage.Open(KroZFile::EOpenPerm_Read));
+        EXPECT_EQ(before + 1, KroYStorageFile::m_sFileOpenCount.GetValue()) << "a refused open counts nothing";
+
+        int64_t location[4] = {0, 0, 0, 0};
+        EXPECT_EQ(0, storage.GetAnalizeReadLocation(&location[0], &location[1], &location[2], &location[3]));
+        EXPECT_EQ((std::vector<int64_t>{-1, -1, -1, -1}), std::vector<int64_t>(location, location + 4));
+        ReadAt(storage, 300, 100);
+        ReadAt(storage, 100, 50);
+        ReadAt(storage, 4990, 20);
+        EXPECT_EQ(0, storage.GetAnalizeReadLocation(&location[0], &location[1], &location[2], &location[3]));
+        EXPECT_EQ((std::vector<int64_t>{100, 4999, -1, -1}), std::vector<int64_t>(location, location + 4));
+        EXPECT_EQ(0, storage.ResetAnalizeReadLocation());
+        EXPECT_EQ(0, storage.GetAnalizeReadLocation(&location[0], nullptr, nullptr, nullptr));
+        EXPECT_EQ(-1, location[0]);
+
+        int32_t n = 3;
+        EXPECT_NE(0, storage.Write("abc", n)) << "read mode does not write";
+        EXPECT_EQ(KROZ_ERR_FAILED, storage.Rename(nullptr));
+        EXPECT_EQ(KROZ_ERR_FAILED, storage.Refresh());
+        EXPECT_EQ(0, storage.Close());
+        EXPECT_EQ(before, KroYStorageFile::m_sFileOpenCount.GetValue());
+        EXPECT_EQ(KROZ_ERR_FILE_NOT_OPEN, storage.Close()) << "closing twice";
+        EXPECT_EQ(before, KroYStorageFile::m_sFileOpenCount.GetValue());
+        ASSERT_EQ(0, storage.Open(KroZFile::EOpenPerm_Read));
+        EXPECT_EQ(before + 1, KroYStorageFile::m_sFileOpenCount.GetValue());
+    }
+    EXPECT_EQ(before, KroYStorageFile::m_sFileOpenCount.GetValue()) << "destruction closes";
+    EXPECT_EQ(original, m_Tree.ReadFile("b")) << "untouched";
+    KroYStorageFile missing(PathOf(m_Tree.Path("none")));
+    EXPECT_FALSE(missing.IsExist());
+}
+
 // Positions and lengths beyond 4 GiB: a sparse file read near its end.
 TEST_F(KroYStorageFileTest, ReadsFilesBeyondFourGiB)
 {
