@@ -1,7 +1,8 @@
 #pragma once
 // One asynchronous read of a byte range of an open data fork into a buffer of its own. The
-// request is issued at construction and runs on an I/O thread; GetResult and the destructor
-// block until it has ended, so the buffer is never freed while a read is writing into it.
+// request is issued at construction and runs on the I/O threads; GetResult and the destructor
+// run what of it no I/O thread has started yet, then block until it has ended, so the buffer is
+// never freed or handed back while a read is writing into it.
 //
 // A read made with a storage's buffer keeper takes its buffer from there and hands it back when
 // it is destroyed, after its request has ended.
