@@ -118,35 +118,35 @@ public:
 
     void Queue(Job* job)
     {
+        // Once queued, the job may be completed and freed at any moment.
+        const unsigned pieces = job->pieces;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (unsigned i = 0; i < job->pieces; ++i)
+            for (unsigned i = 0; i < pieces; ++i)
                 m_queue.push_back(Piece{job, i});
         }
-        if (job->pieces > 1)
+        if (pieces > 1)
             m_wake.notify_all();
         else
             m_wake.notify_one();
     }
 
-    // Runs the request's pieces that no I/O thread has taken yet on the calling thread.
+    // Runs the request's pieces on the calling thread one by one while the next one is at the
+    // head of the queue, so requests still start in the order they were queued and the I/O
+    // threads that wake meanwhile take the other pieces.
     void RunQueued(FSForkIOParam const* block)
     {
-        Piece mine[kMaxIOThreads];
-        unsigned count = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto it = m_queue.begin(); it != m_queue.end();) {
-                if (it->job->block == block) {
-                    mine[count++] = *it;
-                    it = m_queue.erase(it);
-                } else {
-                    ++it;
-                }
+        for (;;) {
+            Piece piece{};
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queue.empty() || m_queue.front().job->block != block)
+                    return;
+                piece = m_queue.front();
+                m_queue.pop_front();
             }
+            RunPiece(piece);
         }
-        for (unsigned i = 0; i < count; ++i)
-            RunPiece(mine[i]);
     }
 
 private:

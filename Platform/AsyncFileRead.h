@@ -2,7 +2,7 @@
 // Asynchronous fork reads: a request block is queued to a small pool of I/O threads, which read
 // with pread and then call the block's completion routine. A large request is read in a few
 // pieces side by side; its completion comes once, from whichever thread ends its last piece.
-// Whoever waits for a request first runs its pieces still queued (RunQueuedForkRead), then
+// Whoever waits for a request first runs its pieces next in the queue (RunQueuedForkRead), then
 // blocks on its own signal; nothing here spins.
 
 #include <cstddef>
@@ -35,9 +35,10 @@ struct FSForkIOParam {
 // refused request is never completed.
 OSErr PBReadForkAsync(FSForkIOParam* block);
 
-// Runs on the calling thread the pieces of the request that no I/O thread has taken yet, so a
-// thread about to wait for the request works instead of waiting for a thread to wake; the
-// completion routine may then run on the calling thread. Returns when none of them is queued.
+// Runs on the calling thread the pieces of the request that no I/O thread has taken yet, while
+// they are next in the queue (requests still start in the order they were queued), so a thread
+// about to wait for the request works instead of waiting for a thread to wake. The completion
+// routine may then run on the calling thread.
 void RunQueuedForkRead(FSForkIOParam const* block);
 
 // The read each piece of a request is performed with; FSReadFork unless a test puts another in (for example one

@@ -193,7 +193,13 @@ TEST(AsyncFileReadTest, AWaiterRunsTheQueuedPiecesItself)
     ASSERT_GE(file.fd, 0);
     const int other = open(file.tree.Path("big").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(other, 0);
-    Blocker::blockedFork = other;
+    {
+        std::lock_guard<std::mutex> lock(Blocker::mutex);
+        Blocker::blockedFork = other;
+        Blocker::arrived = 0;
+        Blocker::released = false;
+        Blocker::readers.clear();
+    }
     const AsyncForkReader previous = SetAsyncForkReader(&Blocker::Read);
     // As many one-byte requests as there are I/O threads keep every thread busy.
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
