@@ -131,16 +131,17 @@ public:
             m_wake.notify_one();
     }
 
-    // Runs the request's pieces on the calling thread one by one while the next one is at the
-    // head of the queue, so requests still start in the order they were queued and the I/O
-    // threads that wake meanwhile take the other pieces.
+    // Runs the pieces of a request read in several on the calling thread one by one while the
+    // next one is at the head of the queue; the I/O threads that wake meanwhile take the others.
+    // A request of one piece is left to the I/O thread woken for it, so small requests start on
+    // the I/O threads in the order they were queued.
     void RunQueued(FSForkIOParam const* block)
     {
         for (;;) {
             Piece piece{};
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_queue.empty() || m_queue.front().job->block != block)
+                if (m_queue.empty() || m_queue.front().job->block != block || m_queue.front().job->pieces < 2)
                     return;
                 piece = m_queue.front();
                 m_queue.pop_front();

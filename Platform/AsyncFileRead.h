@@ -35,10 +35,10 @@ struct FSForkIOParam {
 // refused request is never completed.
 OSErr PBReadForkAsync(FSForkIOParam* block);
 
-// Runs on the calling thread the pieces of the request that no I/O thread has taken yet, while
-// they are next in the queue (requests still start in the order they were queued), so a thread
-// about to wait for the request works instead of waiting for a thread to wake. The completion
-// routine may then run on the calling thread.
+// Runs on the calling thread the pieces of a request read in pieces that no I/O thread has taken
+// yet, while they are next in the queue, so a thread about to wait for the request works instead
+// of waiting for threads to wake. A request of one piece is left to its I/O thread. The
+// completion routine may then run on the calling thread.
 void RunQueuedForkRead(FSForkIOParam const* block);
 
 // The read each piece of a request is performed with; FSReadFork unless a test puts another in (for example one
