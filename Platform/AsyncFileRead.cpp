@@ -203,7 +203,9 @@ OSErr PBReadForkAsync(FSForkIOParam* block)
 
 void RunQueuedForkRead(FSForkIOParam const* block)
 {
-    if (block)
+    // A request too small to be split is not looked for, so the queue's lock is not taken from
+    // under the I/O thread just woken for it.
+    if (block && block->requestCount >= 2 * kMinPieceBytes)
         Pool().RunQueued(block);
 }
 
