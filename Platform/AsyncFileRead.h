@@ -1,7 +1,9 @@
 #pragma once
 // Asynchronous fork reads: a request block is queued to a small pool of I/O threads, which read
-// with pread and then call the block's completion routine on their own thread. Whoever waits for
-// a request blocks on its own signal; nothing here spins.
+// with pread and then call the block's completion routine. A large request is read in a few
+// pieces side by side; its completion comes once, from whichever thread ends its last piece.
+// Whoever waits for a request first runs its pieces next in the queue (RunQueuedForkRead), then
+// blocks on its own signal; nothing here spins.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +35,13 @@ struct FSForkIOParam {
 // refused request is never completed.
 OSErr PBReadForkAsync(FSForkIOParam* block);
 
-// The read each I/O thread performs; FSReadFork unless a test puts another in (for example one
+// Runs on the calling thread the pieces of a request read in pieces that no I/O thread has taken
+// yet, while they are next in the queue, so a thread about to wait for the request works instead
+// of waiting for threads to wake. A request of one piece is left to its I/O thread. The
+// completion routine may then run on the calling thread.
+void RunQueuedForkRead(FSForkIOParam const* block);
+
+// The read each piece of a request is performed with; FSReadFork unless a test puts another in (for example one
 // that holds a request back). Returns the previous reader.
 using AsyncForkReader = OSErr (*)(FSIORefNum forkRefNum, uint64_t offset, size_t requestCount, void* buffer,
                                   size_t* actualCount);

@@ -156,6 +156,7 @@ int16_t KroYStorageFile::Close()
         m_PreRead.Clear();
         m_Previous.Clear();
         m_Head.Clear();
+        m_pReadBuffers->Release();
         m_Fork.Close();
         m_sFileOpenCount.Sub(1);
         m_bReadOpen = false;
@@ -449,7 +450,7 @@ int16_t KroYStorageFile::StartAsyncRead(Slot& slot, int32_t size, int64_t offset
         return KROZ_ERR_FAILED;
     uint8_t* pBuffer = nullptr;
     KroZObjContainer<KroYStorageFileAsyncRead> holder;
-    holder.Set(new (std::nothrow) KroYStorageFileAsyncRead(offset, size, &pBuffer, *m_Fork.GetParamBlock()));
+    holder.Set(new (std::nothrow) KroYStorageFileAsyncRead(offset, size, &pBuffer, *m_Fork.GetParamBlock(), m_pReadBuffers));
     KroYStorageFileAsyncRead* pRead = holder.Get();
     if (!pRead || !pBuffer || pRead->GetState() == KroYStorageFileAsyncRead::kStateFailed)
         return KROZ_ERR_FAILED;

@@ -28,6 +28,7 @@
 
 #include "KroYPathSpecA.h"
 #include "KroYStorageFileAsyncRead.h"
+#include "KroYStorageFileReadBuffers.h"
 #include "KroZFileReadAnalizer.h"
 #include "KroZInterlockedCounter.h"
 #include "KroZObjContainer.h"
@@ -186,5 +187,7 @@ private:
     std::unique_ptr<KroZFileReadAnalizer> m_pOwnAnalizer;
     bool m_bAnalize = false;
     MacAsyncFileIO m_Fork;
+    // Buffers of ended reads, reused by the next ones until Close.
+    std::shared_ptr<KroYStorageFileReadBuffers> m_pReadBuffers = std::make_shared<KroYStorageFileReadBuffers>();
     KroZCacheManKey m_ReadKey;  // made when read mode opens
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 KroYStorageFileAsyncRead::KroYStorageFileAsyncRead(int64_t offset, int32_t size, uint8_t** ppBuffer,
-                                                   MacDeviceParamBlock const& fork)
-    : m_nOffset(offset), m_nSize(size)
+                                                   MacDeviceParamBlock const& fork,
+                                                   std::shared_ptr<KroYStorageFileReadBuffers> pBuffers)
+    : m_pBuffers(std::move(pBuffers)), m_nOffset(offset), m_nSize(size)
 {
-    uint8_t* pBuffer = m_Buffer.NewFunc(size, 1);
+    m_pBuffer = m_pBuffers ? m_pBuffers->Take(size) : KroYStorageFileReadBuffers::New(size);
+    uint8_t* pBuffer = m_pBuffer ? m_pBuffer->GetBuffer() : nullptr;
     if (ppBuffer)
         *ppBuffer = pBuffer;
     if (!pBuffer) {
@@ -31,6 +33,8 @@ KroYStorageFileAsyncRead::KroYStorageFileAsyncRead(int64_t offset, int32_t size,
 KroYStorageFileAsyncRead::~KroYStorageFileAsyncRead()
 {
     WaitWhilePending();
+    if (m_pBuffers)
+        m_pBuffers->Give(std::move(m_pBuffer));
 }
 
 void KroYStorageFileAsyncRead::SimpleCallback(void* pRead)
@@ -49,8 +53,12 @@ void KroYStorageFileAsyncRead::Complete()
     m_ended.notify_all();
 }
 
+// The read's pieces that no I/O thread has started yet are run here, which spares the wait for a
+// thread to wake; what is already running is waited for.
 void KroYStorageFileAsyncRead::WaitWhilePending() const
 {
+    if (GetState() == kStatePending)
+        RunQueuedForkRead(&m_ParamBlock.m_Param);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_ended.wait(lock, [this] { return m_nState != kStatePending; });
 }
@@ -84,7 +92,7 @@ uint8_t* KroYStorageFileAsyncRead::GetResult(int64_t position, int32_t size, int
     if (size < 0)
         size = m_nSize;
     const int64_t end = m_nOffset + GetActualCount();
-    uint8_t* const pBuffer = m_Buffer.GetBuffer();
+    uint8_t* const pBuffer = m_pBuffer ? m_pBuffer->GetBuffer() : nullptr;
     if (!pBuffer || position < m_nOffset)
         return nullptr;
     if (pLength) {

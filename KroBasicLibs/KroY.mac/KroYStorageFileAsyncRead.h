@@ -1,16 +1,21 @@
 #pragma once
 // One asynchronous read of a byte range of an open data fork into a buffer of its own. The
-// request is issued at construction and runs on an I/O thread; GetResult and the destructor
-// block until it has ended, so the buffer is never freed while a read is writing into it.
+// request is issued at construction and runs on the I/O threads; GetResult and the destructor
+// run what of it no I/O thread has started yet, then block until it has ended, so the buffer is
+// never freed or handed back while a read is writing into it.
+//
+// A read made with a storage's buffer keeper takes its buffer from there and hands it back when
+// it is destroyed, after its request has ended.
 //
 // Only the bytes that really arrived are handed out: a read that ends early or fails yields its
 // actual count and its error, never the rest of the buffer.
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
-#include "KroZBuffer.h"
+#include "KroYStorageFileReadBuffers.h"
 #include "KroZObjContainer.h"
 #include "MacAsyncFileIO.h"
 
@@ -23,7 +28,8 @@ public:
     };
 
     // Writes the buffer's address (null when it could not be had) through ppBuffer.
-    KroYStorageFileAsyncRead(int64_t offset, int32_t size, uint8_t** ppBuffer, MacDeviceParamBlock const& fork);
+    KroYStorageFileAsyncRead(int64_t offset, int32_t size, uint8_t** ppBuffer, MacDeviceParamBlock const& fork,
+                             std::shared_ptr<KroYStorageFileReadBuffers> pBuffers = nullptr);
     ~KroYStorageFileAsyncRead() override;
 
     void Complete() override;
@@ -44,7 +50,8 @@ private:
     void WaitWhilePending() const;
 
     MacDeviceParamBlock m_ParamBlock;
-    KroZBuffer<uint8_t> m_Buffer;
+    std::shared_ptr<KroYStorageFileReadBuffers> m_pBuffers;  // null: the buffer is the read's own
+    KroYStorageFileReadBuffers::Buffer m_pBuffer;
     const int64_t m_nOffset;
     const int32_t m_nSize;
 
