@@ -586,7 +586,9 @@ TEST_F(KroYStorageFileTest, SharedAnalyserLearnsTheJump)
         storage.GetReadCounts(&hits, nullptr, nullptr);
         // Closing waits for reads still in flight, so every read of this pass is recorded.
         ASSERT_EQ(0, storage.Close());
-        const std::vector<Range> reads = ForkReadRecorder::Take();
+        std::vector<Range> reads = ForkReadRecorder::Take();
+        // The request and the read-ahead run on two I/O threads: either may start first.
+        std::sort(reads.begin(), reads.end());
         if (pass == 1) {
             EXPECT_EQ(1, hits);
             EXPECT_EQ((std::vector<Range>{{0, 4096}, {655360, 8192}}), reads);
