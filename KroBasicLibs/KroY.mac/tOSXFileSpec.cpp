@@ -63,7 +63,7 @@ DateTimeRec BreakDownGMT(const UTCDateTime& date)
     return record;
 }
 
-// The creation and content-modification dates of the object the specification names.
+// The creation and content-modification dates of the object this file spec names.
 bool GetDates(const tOSXFileSpec& spec, FSCatalogInfo& info)
 {
     FSRef ref;
