@@ -1,0 +1,43 @@
+#pragma once
+// The engine's one out-of-memory policy: functions that answer status codes never let
+// std::bad_alloc escape. Allocation goes through these helpers, which answer null (or false),
+// and the caller turns that into its own status (usually KROZ_ERR_NO_MEMORY).
+
+#include <cstddef>
+#include <new>
+#include <utility>
+
+// A new object, or null when memory (also memory its constructor asks for) runs out.
+template <class T, class... Args>
+T* KroZNewNoThrow(Args&&... args) noexcept
+{
+    try {
+        return new (std::nothrow) T(std::forward<Args>(args)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// count value-initialised elements, or null when memory runs out. Release with delete[].
+template <class T>
+T* KroZNewArrayNoThrow(std::size_t count) noexcept
+{
+    try {
+        return new (std::nothrow) T[count]();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Runs an operation that may allocate through the standard library (containers, strings);
+// false when it ran out of memory. What the operation changed before that stays changed.
+template <class Operation>
+bool KroZTryAllocate(Operation&& operation) noexcept
+{
+    try {
+        std::forward<Operation>(operation)();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
