@@ -1,8 +1,10 @@
 #include "KroZIptcRecord.h"
 
+#include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "ByteReader.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -33,32 +35,46 @@ int32_t KroZIptcElem::TotalLength() const
 
 int32_t KroZIptcElem::ReadFromMemory(uint8_t const* p, int32_t length)
 {
-    if (p == nullptr || length < kHeadBytes || p[0] != kTagMarker) {
-        return 0;
+    ByteReader in(p, static_cast<size_t>(std::max(length, 0)));
+    return Read(in) == KROZ_OK ? static_cast<int32_t>(in.Position()) : 0;
+}
+
+int16_t KroZIptcElem::Read(ByteReader& in)
+{
+    ByteReader set = in;
+    uint8_t marker = 0;
+    uint8_t record = 0;
+    uint8_t dataSet = 0;
+    uint16_t shortLength = 0;
+    if (set.GetU8(&marker) != KROZ_OK || marker != kTagMarker || set.GetU8(&record) != KROZ_OK ||
+        set.GetU8(&dataSet) != KROZ_OK || set.GetU16BE(&shortLength) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
     }
-    int64_t data = (p[3] << 8) | p[4];
-    int32_t head = kHeadBytes;
-    if (data & 0x8000) {
+    uint64_t data = shortLength;
+    if (shortLength & 0x8000) {
         // The extended form: the low bits count the length bytes that follow.
-        int32_t const lengthBytes = static_cast<int32_t>(data & 0x7FFF);
-        if (lengthBytes < 1 || lengthBytes > 4 || length < kHeadBytes + lengthBytes) {
-            return 0;
+        uint32_t const lengthBytes = shortLength & 0x7FFF;
+        if (lengthBytes < 1 || lengthBytes > kExtendedLengthBytes) {
+            return KROZ_ERR_FAILED;
         }
         data = 0;
-        for (int32_t i = 0; i < lengthBytes; ++i) {
-            data = (data << 8) | p[kHeadBytes + i];
+        for (uint32_t i = 0; i < lengthBytes; ++i) {
+            uint8_t byte = 0;
+            if (set.GetU8(&byte) != KROZ_OK) {
+                return KROZ_ERR_FAILED;
+            }
+            data = (data << 8) | byte;
         }
-        head += lengthBytes;
     }
-    if (data > length - head) {
-        return 0;
+    uint8_t const* bytes = nullptr;
+    if (data > INT32_MAX || set.Take(static_cast<size_t>(data), &bytes) != KROZ_OK ||
+        SetData(bytes, static_cast<int32_t>(data)) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
     }
-    if (SetData(p + head, static_cast<int32_t>(data)) != KROZ_OK) {
-        return 0;
-    }
-    m_nRecord = p[1];
-    m_nDataSet = p[2];
-    return head + static_cast<int32_t>(data);
+    m_nRecord = record;
+    m_nDataSet = dataSet;
+    in = set;
+    return KROZ_OK;
 }
 
 int16_t KroZIptcElem::WriteToMemory(uint8_t* p, int32_t size) const
@@ -91,7 +107,7 @@ int16_t KroZIptcElem::WriteToMemory(uint8_t* p, int32_t size) const
 
 KroZIptcRecord* KroZIptcRecord::Dup() const
 {
-    auto* pCopy = new (std::nothrow) KroZIptcRecord();
+    auto* pCopy = KroZNewNoThrow<KroZIptcRecord>();
     if (pCopy == nullptr) {
         return nullptr;
     }
@@ -132,21 +148,19 @@ int16_t KroZIptcRecord::WriteToMemory(uint8_t* p, int32_t size) const
 int16_t KroZIptcRecord::ReadFromMemory(uint8_t const* p, int32_t length)
 {
     RemoveAll();
-    int32_t offset = 0;
-    while (p != nullptr && offset < length) {
-        auto* pElem = new (std::nothrow) KroZIptcElem();
+    ByteReader in(p, static_cast<size_t>(std::max(length, 0)));
+    while (!in.AtEnd()) {
+        auto* pElem = KroZNewNoThrow<KroZIptcElem>();
         if (pElem == nullptr) {
             break;
         }
-        int32_t const covered = pElem->ReadFromMemory(p + offset, length - offset);
-        if (covered <= 0) {
+        if (pElem->Read(in) != KROZ_OK) {
             delete pElem;
             break;
         }
         if (Add(pElem) < 0) {
             break;
         }
-        offset += covered;
     }
     return GetSize() > 0 || length == 0 ? KROZ_OK : KROZ_ERR_FAILED;
 }

@@ -10,6 +10,8 @@
 
 #include "KroZContainer.h"
 
+class ByteReader;
+
 class KroZIptcElem : public KroZContainer {
 public:
     static constexpr uint8_t kTagMarker = 0x1C;
@@ -25,6 +27,9 @@ public:
     // Parses one data set within length bytes; the bytes covered, or 0 (nothing stored) when
     // the bytes are not a whole data set.
     int32_t ReadFromMemory(uint8_t const* p, int32_t length);
+    // The same at the reader's cursor, which moves past the data set; -1 (reader and element
+    // unchanged) when the bytes there are not a whole data set.
+    int16_t Read(ByteReader& in);
     // -1 when size is below TotalLength.
     int16_t WriteToMemory(uint8_t* p, int32_t size) const;
 

@@ -1,7 +1,9 @@
 #include "KroZPSFileHead.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "ByteReader.h"
 #include "KroZEndian.h"
 #include "KroZStatus.h"
 #include "KroZStorage.h"
@@ -78,12 +80,25 @@ int16_t KroZPSFileHead::Read(KroZStorage* storage)
     if (storage == nullptr) {
         return KROZ_ERR_FAILED;
     }
-    int32_t count = sizeof(KROZPHOTOSHOPFILEHEAD);
-    int16_t const status = storage->Read(static_cast<KROZPHOTOSHOPFILEHEAD*>(this), count);
+    uint8_t bytes[sizeof(KROZPHOTOSHOPFILEHEAD)] = {};
+    int32_t count = sizeof(bytes);
+    int16_t const status = storage->Read(bytes, count);
     if (status != KROZ_OK) {
         return status;
     }
-    if (count != static_cast<int32_t>(sizeof(KROZPHOTOSHOPFILEHEAD)) || !IsValid()) {
+    ByteReader in(bytes, static_cast<size_t>(std::clamp<int32_t>(count, 0, sizeof(bytes))));
+    return Read(in);
+}
+
+int16_t KroZPSFileHead::Read(ByteReader& in)
+{
+    // Every field is a byte array in file order, so the head is taken as it lies.
+    auto* pHead = static_cast<KROZPHOTOSHOPFILEHEAD*>(this);
+    if (in.Remaining() < sizeof(KROZPHOTOSHOPFILEHEAD)) {
+        (void)in.GetBytes(pHead, in.Remaining());
+        return KROZ_ERR_FAILED;
+    }
+    if (in.GetBytes(pHead, sizeof(KROZPHOTOSHOPFILEHEAD)) != KROZ_OK || !IsValid()) {
         return KROZ_ERR_FAILED;
     }
     return KROZ_OK;
@@ -115,10 +130,12 @@ int16_t KroZPSLayerMaskInformation::Read(KroZStorage* storage, int32_t length)
 
 int32_t KroZPSLayerInfo::Read(uint8_t const* p, int32_t count)
 {
-    if (p == nullptr || count < 4) {
+    ByteReader in(p, static_cast<size_t>(std::max(count, 0)));
+    uint32_t field = 0;
+    if (in.GetU32BE(&field) != KROZ_OK) {
         return 0;
     }
-    int32_t const length = static_cast<int32_t>(KroZEndianBig::GetDWORD(p));
+    int32_t const length = static_cast<int32_t>(field);
     if (length > count) {
         return 0;
     }
@@ -126,5 +143,6 @@ int32_t KroZPSLayerInfo::Read(uint8_t const* p, int32_t count)
         return 4;
     }
     // The layer count after the length is read only when the bytes are there.
-    return count >= 6 ? 6 : 0;
+    uint16_t layers = 0;
+    return in.GetU16BE(&layers) == KROZ_OK ? 6 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class ByteReader;
 class KroZStorage;
 
 // The header exactly as it lies in the file; every multi-byte field is big-endian.
@@ -37,6 +38,8 @@ public:
     // The storage's failure, -1 for fewer than 26 bytes or an invalid header, else 0. The bytes
     // read stay in the header either way.
     int16_t Read(KroZStorage* storage);
+    // The same from the reader's cursor, which moves past the bytes taken.
+    int16_t Read(ByteReader& in);
 
     uint32_t ImageWidth() const;
     uint32_t ImageHeight() const;

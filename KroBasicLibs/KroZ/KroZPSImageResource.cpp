@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "ByteReader.h"
 #include "KroZEndian.h"
 #include "KroZIptcRecord.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorage.h"
 
@@ -65,29 +66,46 @@ int32_t KroZPSImageResourceElem::TotalLength() const
 
 uint32_t KroZPSImageResourceElem::ReadFromMemory(uint8_t const* p, uint32_t length)
 {
-    if (p == nullptr || length <= 6) {
-        return 0;
+    ByteReader in(p, length);
+    // The covered length counts the final pad byte even when the bytes end before it.
+    return Read(in) == KROZ_OK ? static_cast<uint32_t>((in.Position() + 1) & ~size_t{1}) : 0;
+}
+
+int16_t KroZPSImageResourceElem::Read(ByteReader& in)
+{
+    ByteReader block = in;
+    uint8_t signature[4] = {};
+    uint16_t id = 0;
+    uint8_t nameBytes = 0;
+    if (block.Remaining() <= 6 || block.GetBytes(signature, sizeof signature) != KROZ_OK ||
+        block.GetU16BE(&id) != KROZ_OK || block.PeekU8(&nameBytes) != KROZ_OK ||
+        in.Remaining() < nameBytes + kFixedBytes || std::memcmp(signature, kSignature, 4) != 0) {
+        return KROZ_ERR_FAILED;
     }
-    if (length < p[6] + kFixedBytes || std::memcmp(p, kSignature, 4) != 0) {
-        return 0;
+    uint8_t const* pascalName = nullptr;
+    if (block.Take(1u + nameBytes, &pascalName) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
     }
-    uint16_t const id = KroZEndianBig::GetWORD(p + 4);
     KroZString name;
-    name.CopyFromPStr(p + 6);
-    uint32_t const field = static_cast<uint32_t>(NameField(KroZString::strlen(static_cast<char const*>(name))));
-    if (length < field + kFixedBytes) {
-        return 0;
+    name.CopyFromPStr(pascalName);
+    // The field is measured on the name as copied, up to its first zero byte.
+    size_t const field = static_cast<size_t>(NameField(KroZString::strlen(static_cast<char const*>(name))));
+    uint32_t data = 0;
+    uint8_t const* bytes = nullptr;
+    if (block.Seek(in.Position() + 6 + field) != KROZ_OK || block.GetU32BE(&data) != KROZ_OK ||
+        data > INT32_MAX || block.Take(data, &bytes) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
     }
-    uint64_t const data = KroZEndianBig::GetDWORD(p + 6 + field);
-    if (uint64_t{length} < field + data + kFixedBytes || data > INT32_MAX) {
-        return 0;
-    }
-    if (SetData(p + kFixedBytes + field, static_cast<int32_t>(data)) != KROZ_OK) {
-        return 0;
+    if (SetData(bytes, static_cast<int32_t>(data)) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
     }
     m_nID = id;
     m_Name = name;
-    return static_cast<uint32_t>((kFixedBytes + field + data + 1) & ~uint64_t{1});
+    if ((block.Position() - in.Position()) % 2 != 0 && !block.AtEnd()) {
+        (void)block.Skip(1);
+    }
+    in = block;
+    return KROZ_OK;
 }
 
 int16_t KroZPSImageResourceElem::WriteToMemory(uint8_t* p, int32_t size) const
@@ -142,21 +160,19 @@ int16_t KroZPSImageResource::Read(KroZStorage* storage, int32_t length)
 int32_t KroZPSImageResource::ReadFromMemory(uint8_t const* p, int32_t length)
 {
     RemoveAll();
-    int32_t offset = 0;
-    while (p != nullptr && offset < length) {
-        auto* pElem = new (std::nothrow) KroZPSImageResourceElem();
+    ByteReader in(p, static_cast<size_t>(std::max(length, 0)));
+    while (!in.AtEnd()) {
+        auto* pElem = KroZNewNoThrow<KroZPSImageResourceElem>();
         if (pElem == nullptr) {
             break;
         }
-        uint32_t const covered = pElem->ReadFromMemory(p + offset, static_cast<uint32_t>(length - offset));
-        if (covered == 0) {
+        if (pElem->Read(in) != KROZ_OK) {
             delete pElem;
             break;
         }
         if (Add(pElem) < 0) {
             break;
         }
-        offset += static_cast<int32_t>(std::min<uint32_t>(covered, static_cast<uint32_t>(length - offset)));
     }
     return GetSize() > 0 || length <= 0 ? KROZ_OK : KROZ_ERR_FAILED;
 }
@@ -247,7 +263,7 @@ KroZIptcRecord* KroZPSImageResource::GetIptcRecord() const
     if (pBlock == nullptr) {
         return nullptr;
     }
-    auto* pRecord = new (std::nothrow) KroZIptcRecord();
+    auto* pRecord = KroZNewNoThrow<KroZIptcRecord>();
     if (pRecord != nullptr) {
         pRecord->ReadFromMemory(pBlock->m_pData, pBlock->m_nLength);
     }
@@ -268,7 +284,7 @@ int16_t KroZPSImageResource::SetIptcRecord(KroZIptcRecord const* record)
     if (bytes > 0 && (data.NewFunc(bytes, 1) == nullptr || record->WriteToMemory(data.GetBuffer(), bytes) != KROZ_OK)) {
         return KROZ_ERR_FAILED;
     }
-    auto* pBlock = new (std::nothrow) KroZPSImageResourceElem();
+    auto* pBlock = KroZNewNoThrow<KroZPSImageResourceElem>();
     if (pBlock == nullptr || pBlock->SetData(data.GetBuffer(), bytes) != KROZ_OK) {
         delete pBlock;
         return KROZ_ERR_FAILED;

@@ -14,6 +14,7 @@
 #include "KroZContainer.h"
 #include "KroZString.h"
 
+class ByteReader;
 class KroZIptcRecord;
 class KroZStorage;
 
@@ -39,6 +40,9 @@ public:
     // Parses one block at p within length bytes; the bytes it covers with padding (the final pad
     // byte may lie beyond length), or 0 with the block unchanged.
     uint32_t ReadFromMemory(uint8_t const* p, uint32_t length);
+    // The same at the reader's cursor, which moves past the block and its pad byte (when that is
+    // there); -1 with reader and block unchanged when the bytes are not a whole block.
+    int16_t Read(ByteReader& in);
     // -1 when size is below TotalLength; pad bytes are zero.
     int16_t WriteToMemory(uint8_t* p, int32_t size) const;
 

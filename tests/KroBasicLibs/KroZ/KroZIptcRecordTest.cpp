@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ByteReader.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -54,4 +55,19 @@ TEST(KroZIptcRecord, DamagedDataSets)
         EXPECT_EQ(c.status, record.ReadFromMemory(c.bytes.data(), static_cast<int32_t>(c.bytes.size())));
         EXPECT_EQ(c.count, record.GetIPTCCount());
     }
+}
+
+TEST(KroZIptcRecord, ReaderMovesOnlyPastWholeDataSets)
+{
+    // One whole data set, then one whose extended length runs past the bytes.
+    Bytes const bytes = {0x1C, 2, 5, 0, 2, 'o', 'k', 0x1C, 2, 25, 0x80, 2, 0x10};
+    ByteReader in(bytes.data(), bytes.size());
+    KroZIptcElem elem;
+    ASSERT_EQ(KROZ_OK, elem.Read(in));
+    EXPECT_EQ(7u, in.Position());
+    EXPECT_EQ(5, elem.m_nDataSet);
+    EXPECT_EQ(KROZ_ERR_FAILED, elem.Read(in));
+    EXPECT_EQ(7u, in.Position());
+    EXPECT_EQ(5, elem.m_nDataSet);
+    EXPECT_EQ(2, elem.m_nLength);
 }

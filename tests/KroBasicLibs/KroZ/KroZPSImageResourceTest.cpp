@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteReader.h"
 #include "CodecsTestData.h"
 #include "KroZEndian.h"
 #include "KroZIptcRecord.h"
@@ -343,4 +344,28 @@ TEST(KroZPSImageResource, RealFilesAgreeWithExiftool)
     if (checked == 0) {
         GTEST_SKIP() << "no sample files";
     }
+}
+
+TEST(KroZPSImageResource, ReaderTakesTheBlockAndItsPad)
+{
+    // An odd data length is padded; the last block's pad may lie beyond the bytes.
+    Bytes bytes = Written(Block(1000, "", {1, 2, 3}));
+    ASSERT_EQ(16u, bytes.size());
+    Bytes const last = Written(Block(1001, "n", {9}));
+    bytes.insert(bytes.end(), last.begin(), last.end() - 1);
+    ByteReader in(bytes.data(), bytes.size());
+    KroZPSImageResourceElem block;
+    ASSERT_EQ(KROZ_OK, block.Read(in));
+    EXPECT_EQ(16u, in.Position());
+    ASSERT_EQ(KROZ_OK, block.Read(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(1001, block.m_nID);
+
+    // A data length one beyond the bytes leaves reader and block as they were.
+    Bytes cut = Written(Block(1002, "", {1, 2, 3, 4}));
+    cut.resize(cut.size() - 1);
+    ByteReader cutIn(cut.data(), cut.size());
+    EXPECT_EQ(KROZ_ERR_FAILED, block.Read(cutIn));
+    EXPECT_EQ(0u, cutIn.Position());
+    EXPECT_EQ(1001, block.m_nID);
 }
