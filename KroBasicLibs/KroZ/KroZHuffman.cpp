@@ -78,6 +78,7 @@ void KroZHuffman::GiveBackReadAhead()
         m_Reader.m_pStorage->SetMarker(m_Reader.m_nPosition, KroZStorage::EStorageFrom_Begin);
         m_Reader.m_pStorage = nullptr;
     }
+    m_Input = ByteReader();
 }
 
 void KroZHuffman::AttachReader(KroZStorage* source)
@@ -86,6 +87,7 @@ void KroZHuffman::AttachReader(KroZStorage* source)
     m_Reader.m_nPosition = source != nullptr ? source->GetMarker() : 0;
     m_Reader.m_nBufferFirst = 0;
     m_Reader.m_nBufferEnd = 0;
+    m_Input = ByteReader();
 }
 
 void KroZHuffman::SetSrcStorage(KroZStorage* source)
@@ -291,12 +293,15 @@ int16_t KroZHuffman::EncodeSymbol(int symbol)
 int16_t KroZHuffman::TakeByte(uint8_t* pByte)
 {
     KroZStorageReader& r = m_Reader;
-    if (r.m_nPosition < r.m_nBufferFirst || r.m_nPosition >= r.m_nBufferEnd) {
+    if (m_Input.AtEnd()) {
         if (r.ReadToBuffer() != KROZ_OK) {
             return KROZ_ERR_FAILED;
         }
+        m_Input = ByteReader(r.m_Buffer.GetBuffer(), static_cast<size_t>(r.m_nBufferEnd - r.m_nBufferFirst));
     }
-    *pByte = r.m_Buffer.GetBuffer()[r.m_nPosition - r.m_nBufferFirst];
+    if (m_Input.GetU8(pByte) != KROZ_OK) {
+        return KROZ_ERR_FAILED;
+    }
     ++r.m_nPosition;
     return KROZ_OK;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "ByteReader.h"
 #include "KroZBuffer.h"
 #include "KroZStorageTools.h"
 
@@ -108,5 +109,6 @@ private:
     uint64_t m_nBits;          // pending bits, left-aligned, room for a 32-bit code on top of 8
     int32_t m_nBitCount;
     int16_t m_nLastWrite;      // status of the last one-byte write
-    KroZStorageReader m_Reader;
+    KroZStorageReader m_Reader;  // refills the read-ahead
+    ByteReader m_Input;          // the read-ahead not yet taken; its end is the buffer's end
 };
