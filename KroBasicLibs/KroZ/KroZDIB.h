@@ -6,6 +6,9 @@
 //
 // Sizes are 32-bit fields, so every size is computed in 64 bits first and a layout that does not
 // fit (or a negative width) is refused. A bitmap has no lock: one thread at a time.
+//
+// The class spans three sources: KroZDIB.cpp (life cycle and pixels), KroZDIBRle.cpp (RLE
+// expansion) and KroZDIBBlit.cpp (blits, stretching and rotation).
 
 #include <cstddef>
 #include <cstdint>
