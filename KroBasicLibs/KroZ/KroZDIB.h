@@ -174,9 +174,15 @@ public:
     // nDataBytes bytes of RLE data. The destination has room for nDestBytes bytes, at least
     // CalcDecodeBufferSize. Data that ends before an end code or the last row gives 0 (the
     // rows decoded so far stay).
+    // An empty bitmap (width or height 0) gives 0.
     static int DecodeRLE(const tagKRO_WBITMAPINFOHEADER* pSource, size_t nSourceBytes, tagKRO_WBITMAPINFOHEADER* pDest,
                          size_t nDestBytes, const uint8_t* pData, size_t nDataBytes);
-    static uint32_t CalcDecodeBufferSize(const tagKRO_WBITMAPINFOHEADER* pHeader);
+    // The destination size DecodeRLE needs; 0 for a header it refuses and for a size above the
+    // limit. A header is only a claim: a 1 KB file may declare 65535 x 65535 pixels, so callers
+    // that allocate what it asks for keep the default limit unless they know better.
+    static constexpr uint64_t kDefaultDecodeLimitBytes = uint64_t{256} << 20;
+    static uint32_t CalcDecodeBufferSize(const tagKRO_WBITMAPINFOHEADER* pHeader,
+                                         uint64_t nLimitBytes = kDefaultDecodeLimitBytes);
     // RLE output is not offered: always 0.
     static int EncodeRLE(const tagKRO_WBITMAPINFOHEADER* pSource, const void* pSourcePixels,
                          tagKRO_WBITMAPINFOHEADER* pDest, void* pDestPixels, uint32_t* pSize);
