@@ -3,20 +3,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "ByteReader.h"
 #include "KroZDIB.h"
 
 namespace {
-
-uint32_t Read32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 void Write32(uint8_t* p, uint32_t v)
 {
@@ -30,11 +20,6 @@ void Write16(uint8_t* p, uint16_t v)
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-int64_t Signed32(const uint8_t* p)
-{
-    return static_cast<int32_t>(Read32(p));
-}
-
 bool FitsInt(int64_t v)
 {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
@@ -44,18 +29,20 @@ bool FitsInt(int64_t v)
 
 void KroBGBitMapInfoHeader::Set(const void* pBytes)
 {
-    const uint8_t* p = static_cast<const uint8_t*>(pBytes);
-    biSize = Read32(p);
-    biWidth = Signed32(p + 4);
-    biHeight = Signed32(p + 8);
-    biPlanes = Read16(p + 12);
-    biBitCount = Read16(p + 14);
-    biCompression = Read32(p + 16);
-    biSizeImage = Read32(p + 20);
-    biXPelsPerMeter = Signed32(p + 24);
-    biYPelsPerMeter = Signed32(p + 28);
-    biClrUsed = Read32(p + 32);
-    biClrImportant = Read32(p + 36);
+    ByteReader in(pBytes, kFileBytes);
+    tagKRO_WBITMAPINFOHEADER h{};
+    (void)KroZDIB::ReadInfoHeader(in, &h);
+    biSize = h.biSize;
+    biWidth = h.biWidth;
+    biHeight = h.biHeight;
+    biPlanes = h.biPlanes;
+    biBitCount = h.biBitCount;
+    biCompression = h.biCompression;
+    biSizeImage = h.biSizeImage;
+    biXPelsPerMeter = h.biXPelsPerMeter;
+    biYPelsPerMeter = h.biYPelsPerMeter;
+    biClrUsed = h.biClrUsed;
+    biClrImportant = h.biClrImportant;
 }
 
 void KroBGBitMapInfoHeader::Get(void* pBytes) const

@@ -15,6 +15,8 @@
 
 #include "KroZRect.h"
 
+class ByteReader;
+
 struct __attribute__((packed)) tagKRO_WBITMAPINFOHEADER {
     uint32_t biSize;
     int32_t biWidth;
@@ -174,6 +176,9 @@ public:
     // nDataBytes bytes of RLE data. The destination has room for nDestBytes bytes, at least
     // CalcDecodeBufferSize. Data that ends before an end code or the last row gives 0 (the
     // rows decoded so far stay).
+    // The 40-byte info header in its little-endian file form at the reader's cursor; -1 when
+    // fewer bytes remain. Nothing is checked beyond that.
+    static int16_t ReadInfoHeader(ByteReader& in, tagKRO_WBITMAPINFOHEADER* pHeader);
     // An empty bitmap (width or height 0) gives 0.
     static int DecodeRLE(const tagKRO_WBITMAPINFOHEADER* pSource, size_t nSourceBytes, tagKRO_WBITMAPINFOHEADER* pDest,
                          size_t nDestBytes, const uint8_t* pData, size_t nDataBytes);

@@ -43,25 +43,6 @@ private:
 
 namespace {
 
-// The 40-byte info header in its little-endian file form.
-bool ReadInfoHeader(ByteReader& in, tagKRO_WBITMAPINFOHEADER* h)
-{
-    uint32_t size = 0, width = 0, height = 0, compression = 0, sizeImage = 0, xPels = 0, yPels = 0, clrUsed = 0,
-             clrImportant = 0;
-    uint16_t planes = 0, bitCount = 0;
-    if (in.GetU32LE(&size) != KROZ_OK || in.GetU32LE(&width) != KROZ_OK || in.GetU32LE(&height) != KROZ_OK ||
-        in.GetU16LE(&planes) != KROZ_OK || in.GetU16LE(&bitCount) != KROZ_OK ||
-        in.GetU32LE(&compression) != KROZ_OK || in.GetU32LE(&sizeImage) != KROZ_OK ||
-        in.GetU32LE(&xPels) != KROZ_OK || in.GetU32LE(&yPels) != KROZ_OK || in.GetU32LE(&clrUsed) != KROZ_OK ||
-        in.GetU32LE(&clrImportant) != KROZ_OK)
-        return false;
-    *h = tagKRO_WBITMAPINFOHEADER{size,      static_cast<int32_t>(width), static_cast<int32_t>(height),
-                                  planes,    bitCount,                    compression,
-                                  sizeImage, static_cast<int32_t>(xPels), static_cast<int32_t>(yPels),
-                                  clrUsed,   clrImportant};
-    return true;
-}
-
 // The palette count of an RLE header, or 0 for a header RLE cannot have.
 uint32_t RlePaletteNum(const tagKRO_WBITMAPINFOHEADER& h)
 {
@@ -101,7 +82,7 @@ int KroZDIB::DecodeRLE(const tagKRO_WBITMAPINFOHEADER* pSource, size_t nSourceBy
         return 0;
     ByteReader sourceIn(pSource, nSourceBytes);
     tagKRO_WBITMAPINFOHEADER source{};
-    if (!ReadInfoHeader(sourceIn, &source))
+    if (ReadInfoHeader(sourceIn, &source) != KROZ_OK)
         return 0;
     // The destination the caller allocated is the only limit here.
     const uint64_t required = DecodedBytes(source, kMax32);
@@ -172,4 +153,22 @@ uint32_t KroZDIB::CalcDecodeBufferSize(const tagKRO_WBITMAPINFOHEADER* pHeader, 
 int KroZDIB::EncodeRLE(const tagKRO_WBITMAPINFOHEADER*, const void*, tagKRO_WBITMAPINFOHEADER*, void*, uint32_t*)
 {
     return 0;
+}
+
+int16_t KroZDIB::ReadInfoHeader(ByteReader& in, tagKRO_WBITMAPINFOHEADER* h)
+{
+    uint32_t size = 0, width = 0, height = 0, compression = 0, sizeImage = 0, xPels = 0, yPels = 0, clrUsed = 0,
+             clrImportant = 0;
+    uint16_t planes = 0, bitCount = 0;
+    if (in.GetU32LE(&size) != KROZ_OK || in.GetU32LE(&width) != KROZ_OK || in.GetU32LE(&height) != KROZ_OK ||
+        in.GetU16LE(&planes) != KROZ_OK || in.GetU16LE(&bitCount) != KROZ_OK ||
+        in.GetU32LE(&compression) != KROZ_OK || in.GetU32LE(&sizeImage) != KROZ_OK ||
+        in.GetU32LE(&xPels) != KROZ_OK || in.GetU32LE(&yPels) != KROZ_OK || in.GetU32LE(&clrUsed) != KROZ_OK ||
+        in.GetU32LE(&clrImportant) != KROZ_OK)
+        return KROZ_ERR_FAILED;
+    *h = tagKRO_WBITMAPINFOHEADER{size,      static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                  planes,    bitCount,                    compression,
+                                  sizeImage, static_cast<int32_t>(xPels), static_cast<int32_t>(yPels),
+                                  clrUsed,   clrImportant};
+    return KROZ_OK;
 }

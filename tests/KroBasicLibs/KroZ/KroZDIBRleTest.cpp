@@ -145,6 +145,16 @@ TEST(KroZDIBRleTest, DataBehindThePaletteEndsWithTheSourceBlock)
                                               nullptr, 0);
         EXPECT_EQ(result, cut == stream.size() ? 1 : 0);
     }
+    // A source block cut inside its header or its palette is refused.
+    for (size_t bytes : {size_t{0}, size_t{39}, size_t{43}}) {
+        std::unique_ptr<uint8_t[]> source(new uint8_t[bytes + 1]);
+        std::memcpy(source.get(), &h, std::min<size_t>(bytes, 40));
+        Bytes dest(48);
+        EXPECT_EQ(KroZDIB::DecodeRLE(reinterpret_cast<tagKRO_WBITMAPINFOHEADER*>(source.get()), bytes,
+                                     reinterpret_cast<tagKRO_WBITMAPINFOHEADER*>(dest.data()), dest.size(),
+                                     stream.data(), stream.size()),
+                  0);
+    }
 }
 
 // A header is only a claim: the size a caller allocates from it is bounded by its own limit, and
