@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kFirstExpansion = 10;
+constexpr int32_t kChunkBytes = 256 * 1024;
 
 // Reads up to count bytes from the marker into a buffer of its own. The declared count is the
 // caller's word: no more is allocated than the storage still holds, and a stream the storage
@@ -30,7 +30,75 @@ bool ReadCompressed(KroZStorage& source, int64_t count, KroZBuffer<char>* pBuffe
     return true;
 }
 
+// The library's decompression state, ended on every path.
+class Bz2Stream {
+public:
+    Bz2Stream() { m_bReady = BZ2_bzDecompressInit(&m_Stream, 0, 0) == BZ_OK; }
+    ~Bz2Stream()
+    {
+        if (m_bReady) {
+            BZ2_bzDecompressEnd(&m_Stream);
+        }
+    }
+    Bz2Stream(Bz2Stream const&) = delete;
+    Bz2Stream& operator=(Bz2Stream const&) = delete;
+
+    bool IsReady() const { return m_bReady; }
+    bz_stream& Get() { return m_Stream; }
+
+private:
+    bz_stream m_Stream{};
+    bool m_bReady = false;
+};
+
+// Unpacks the whole stream into the destination, chunk by chunk.
+int16_t StreamOut(char* pIn, int32_t inBytes, KroZStorage& destination, int64_t cap)
+{
+    KroZBuffer<char> chunk;
+    Bz2Stream stream;
+    if (!stream.IsReady() || chunk.NewFunc(kChunkBytes, 1) == nullptr) {
+        return KROZ_ERR_FAILED;
+    }
+    bz_stream& s = stream.Get();
+    s.next_in = pIn;
+    s.avail_in = static_cast<unsigned int>(inBytes);
+    int64_t total = 0;
+    for (;;) {
+        s.next_out = chunk.GetBuffer();
+        s.avail_out = kChunkBytes;
+        int const result = BZ2_bzDecompress(&s);
+        if (result != BZ_OK && result != BZ_STREAM_END) {
+            return KROZ_ERR_FAILED;
+        }
+        int32_t produced = kChunkBytes - static_cast<int32_t>(s.avail_out);
+        if (produced > cap - total) {
+            return KROZ_ERR_OUT_OF_RANGE;
+        }
+        if (produced > 0) {
+            int32_t const wanted = produced;
+            if (destination.Write(chunk.GetBuffer(), produced) != KROZ_OK || produced != wanted) {
+                return KROZ_ERR_FAILED;
+            }
+            total += produced;
+        }
+        if (result == BZ_STREAM_END) {
+            return KROZ_OK;
+        }
+        // The input ran out before the end of the stream.
+        if (produced == 0 && s.avail_in == 0) {
+            return KROZ_ERR_FAILED;
+        }
+    }
+}
+
 }  // namespace
+
+int64_t KroZBz2Decompress::DefaultOutputCap(int64_t compressedBytes)
+{
+    int64_t const scaled = compressedBytes > kMaxOutputBytes / kDefaultExpansion ? kMaxOutputBytes
+                                                                                 : compressedBytes * kDefaultExpansion;
+    return std::clamp(scaled, kMinDefaultOutputBytes, kMaxOutputBytes);
+}
 
 int16_t KroZBz2Decompress::Decompress(KroZStorage& source, int compressedBytes, void* destination, int destinationBytes)
 {
@@ -51,13 +119,14 @@ int16_t KroZBz2Decompress::Decompress(KroZStorage& source, int compressedBytes, 
     return KROZ_OK;
 }
 
-int16_t KroZBz2Decompress::Decompress(KroZStorage& source, KroZStorage& destination, int compressedBytes)
+int16_t KroZBz2Decompress::Decompress(KroZStorage& source, KroZStorage& destination, int compressedBytes,
+                                      int64_t maxOutputBytes)
 {
     int64_t count = compressedBytes;
     if (count == 0) {
         count = static_cast<int64_t>(source.GetLength()) - source.GetMarker();
     }
-    if (count <= 0) {
+    if (count <= 0 || maxOutputBytes < 0) {
         return KROZ_ERR_FAILED;
     }
     KroZBuffer<char> compressed;
@@ -65,26 +134,15 @@ int16_t KroZBz2Decompress::Decompress(KroZStorage& source, KroZStorage& destinat
     if (!ReadCompressed(source, count, &compressed, &read)) {
         return KROZ_ERR_FAILED;
     }
-    KroZBuffer<char> output;
-    int64_t capacity = std::min(kFirstExpansion * read, kMaxOutputBytes);
-    for (;;) {
-        if (output.NewFunc(static_cast<int32_t>(capacity), 1) == nullptr) {
-            return KROZ_ERR_FAILED;
+    int64_t const cap = std::min(maxOutputBytes == 0 ? DefaultOutputCap(read) : maxOutputBytes, kMaxOutputBytes);
+    int32_t const start = destination.GetMarker();
+    bool const appending = start == destination.GetLength();
+    int16_t const status = StreamOut(compressed.GetBuffer(), read, destination, cap);
+    if (status != KROZ_OK) {
+        if (appending) {
+            destination.SetLength(start);
         }
-        unsigned int outLength = static_cast<unsigned int>(capacity);
-        int const result = BZ2_bzBuffToBuffDecompress(output.GetBuffer(), &outLength, compressed.GetBuffer(),
-                                                      static_cast<unsigned int>(read), 0, 0);
-        if (result == BZ_OK) {
-            int32_t written = static_cast<int32_t>(outLength);
-            if (destination.Write(output.GetBuffer(), written) != KROZ_OK ||
-                written != static_cast<int32_t>(outLength)) {
-                return KROZ_ERR_FAILED;
-            }
-            return KROZ_OK;
-        }
-        if (result != BZ_OUTBUFF_FULL || capacity >= kMaxOutputBytes) {
-            return KROZ_ERR_FAILED;
-        }
-        capacity = std::min(capacity * 2, kMaxOutputBytes);
+        destination.SetMarker(start, KroZStorage::EStorageFrom_Begin);
     }
+    return status;
 }

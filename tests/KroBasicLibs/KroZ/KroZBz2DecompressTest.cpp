@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -9,11 +10,25 @@
 
 #include "CodecsTestData.h"
 #include "KroZStatus.h"
+#include "KroZStorage.h"
 #include "KroZStorageMemory.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// Takes whatever it is given and keeps only the count, so gigabytes cost no memory.
+class CountingStorage : public KroZStorage {
+public:
+    int16_t Write(void const*, int32_t& count) override
+    {
+        m_nTotal += count;
+        m_nLargestWrite = std::max(m_nLargestWrite, count);
+        return KROZ_OK;
+    }
+    int64_t m_nTotal = 0;
+    int32_t m_nLargestWrite = 0;
+};
 
 // Compresses with the bzip2 program, so the fixtures come from an independent encoder.
 Bytes Bzip2(Bytes const& plain)
@@ -116,7 +131,7 @@ TEST_F(KroZBz2DecompressTest, StorageForm)
     EXPECT_EQ(0, untouched.GetLength());
 }
 
-TEST_F(KroZBz2DecompressTest, OutputBeyondTenfoldGrowsTheBuffer)
+TEST_F(KroZBz2DecompressTest, OutputFarBeyondTheInputWithinTheCap)
 {
     Bytes zeros(3 * 1024 * 1024, 0);
     Bytes packed = Bzip2(zeros);
@@ -134,4 +149,58 @@ TEST_F(KroZBz2DecompressTest, FailedDestinationWrite)
     Bytes small(100);
     KroZMemoryStorage destination(small.data(), static_cast<int32_t>(small.size()));
     EXPECT_EQ(KROZ_ERR_FAILED, KroZBz2Decompress::Decompress(source, destination, 0));
+}
+
+TEST_F(KroZBz2DecompressTest, OutputCapIsTheCallers)
+{
+    struct Case {
+        int64_t cap;
+        int16_t status;
+    } const cases[] = {{static_cast<int64_t>(m_Plain.size()) - 1, KROZ_ERR_OUT_OF_RANGE},
+                       {static_cast<int64_t>(m_Plain.size()), KROZ_OK},
+                       {0, KROZ_OK},
+                       {-1, KROZ_ERR_FAILED}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.cap);
+        KroZStorageMemBrowse source(m_Packed.data(), static_cast<uint32_t>(m_Packed.size()));
+        KroZStorageMemoryWrite destination;
+        destination.Write_INT8U(0x77);
+        EXPECT_EQ(c.status, KroZBz2Decompress::Decompress(source, destination, 0, c.cap));
+        // A refused stream leaves the destination as it was.
+        EXPECT_EQ(c.status == KROZ_OK ? static_cast<int32_t>(m_Plain.size()) + 1 : 1, destination.GetLength());
+        EXPECT_EQ(destination.GetLength(), destination.GetMarker());
+    }
+    EXPECT_EQ(KroZBz2Decompress::kMinDefaultOutputBytes, KroZBz2Decompress::DefaultOutputCap(1000));
+    EXPECT_EQ(100 * (int64_t{1} << 20), KroZBz2Decompress::DefaultOutputCap(int64_t{1} << 20));
+    EXPECT_EQ(KroZBz2Decompress::kMaxOutputBytes, KroZBz2Decompress::DefaultOutputCap(int64_t{1} << 40));
+}
+
+// Streams of a few hundred bytes that expand to hundreds of megabytes and to gigabytes: refused
+// at the default cap, and unpacked in a stream of small writes when the caller allows them.
+TEST(KroZBz2DecompressBombs, AreCappedAndStreamed)
+{
+    struct Bomb {
+        char const* name;
+        int64_t plainBytes;
+    } const bombs[] = {{"malformed/bzip2-bomb-300MB.bz2", 300000000}, {"malformed/bzip2-bomb-2GB.bz2", 0}};
+    for (Bomb const& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        std::string path;
+        if (!CodecsTestDataPath(bomb.name, &path)) {
+            GTEST_SKIP() << "malformed samples missing";
+        }
+        Bytes const packed = CodecsReadFile(path);
+        KroZStorageMemBrowse source(packed.data(), static_cast<uint32_t>(packed.size()));
+        CountingStorage refused;
+        EXPECT_EQ(KROZ_ERR_OUT_OF_RANGE, KroZBz2Decompress::Decompress(source, refused, 0));
+        EXPECT_LE(refused.m_nTotal, KroZBz2Decompress::kMinDefaultOutputBytes);
+        if (bomb.plainBytes == 0) {
+            continue;
+        }
+        source.SetMarker(0, KroZStorage::EStorageFrom_Begin);
+        CountingStorage allowed;
+        ASSERT_EQ(KROZ_OK, KroZBz2Decompress::Decompress(source, allowed, 0, bomb.plainBytes));
+        EXPECT_EQ(bomb.plainBytes, allowed.m_nTotal);
+        EXPECT_LE(allowed.m_nLargestWrite, 1 << 20);
+    }
 }
