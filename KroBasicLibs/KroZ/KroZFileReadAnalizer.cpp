@@ -1,6 +1,7 @@
 #include "KroZFileReadAnalizer.h"
 
 #include <algorithm>
+#include <limits>
 #include <climits>
 #include <new>
 
@@ -56,6 +57,14 @@ KroZFileReadAnalizer::_BLOCK const* KroZFileReadAnalizer::GetBlock(int32_t index
         return nullptr;
     }
     return &m_Table.m_pBuffer[index];
+}
+
+// The forward walk multiplies its probability by 0.8 for every block it knows nothing about, and
+// a product below the smallest normal double sticks at the smallest subnormal: only a threshold
+// the product can fall below while it still shrinks ends the walk.
+bool KroZFileReadAnalizer::IsUsableThreshold(double threshold)
+{
+    return threshold >= std::numeric_limits<double>::min();
 }
 
 bool KroZFileReadAnalizer::IsRead(long long index) const
@@ -236,6 +245,9 @@ int16_t KroZFileReadAnalizer::Append(KroZFileReadAnalizer const* other)
 
 long long KroZFileReadAnalizer::CalcReadOptimizeEndPos(long long position, double threshold) const
 {
+    if (!IsUsableThreshold(threshold)) {
+        return position;
+    }
     long long k = position / m_nBlockSize;
     long long const n = m_Table.m_BufferSize;
     double f = 1.0;
@@ -250,8 +262,7 @@ long long KroZFileReadAnalizer::CalcReadOptimizeEndPos(long long position, doubl
         } else {
             f *= kUnknownContinuation;
         }
-        // A threshold of zero or below would never stop the walk; a vanished product does.
-        if (f < threshold || f <= 0.0) {
+        if (f < threshold) {
             break;
         }
         ++k;
@@ -263,6 +274,9 @@ long long KroZFileReadAnalizer::CalcReadOptimizeEndPos(long long position, doubl
 
 long long KroZFileReadAnalizer::CalcReadOptimizeStartPos(long long position, double threshold) const
 {
+    if (!IsUsableThreshold(threshold)) {
+        return position;
+    }
     long long k = position / m_nBlockSize;
     long long const n = m_Table.m_BufferSize;
     if (k >= n || (k > 0 && !IsRead(k))) {

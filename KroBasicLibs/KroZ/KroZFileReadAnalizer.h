@@ -59,7 +59,9 @@ public:
     // memory; -10003 when this table cannot grow.
     int16_t Append(KroZFileReadAnalizer const* other);
 
-    // First and last byte of the recommended window around a position.
+    // First and last byte of the recommended window around a position. A threshold that is not
+    // a positive normal number (0, below, NaN, subnormal) would never end the walk: it is
+    // refused, and the window is the position alone.
     long long CalcReadOptimizeStartPos(long long position, double threshold) const;
     long long CalcReadOptimizeEndPos(long long position, double threshold) const;
     // Recommended read and prefetch for a request; any pointer may be null, and without startPre
@@ -104,6 +106,7 @@ public:
     int32_t GetLastBlock() const { return m_nLastBlock; }
 
 private:
+    static bool IsUsableThreshold(double threshold);
     bool IsRead(long long index) const;
     int32_t SumCounts(int32_t index) const;
     int32_t SumCountsTo(int32_t index, long long next) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,4 +303,22 @@ TEST(KroZFileReadAnalizer, DatabaseUnderConcurrentAttaches)
     auto const* block = at(0, 0).m_Analizer.Get()->GetBlock(0);
     EXPECT_EQ(0, block->nFirst);
     EXPECT_EQ(kThreads * kRounds / 5, block->next[0].nCount);
+}
+
+// Thresholds the walk's product can never fall below would never end it.
+TEST(KroZFileReadAnalizer, ThresholdsThatNeverEndTheWalkAreRefused)
+{
+    KroZFileReadAnalizer analizer(kBlock);
+    ASSERT_EQ(KROZ_OK, analizer.Start(kFile));
+    ASSERT_EQ(KROZ_OK, analizer.Log(0, kBlock));
+    ASSERT_EQ(KROZ_OK, analizer.Log(kBlock, kBlock));
+    double const refused[] = {0.0, -0.0, -1.0, -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+    for (double threshold : refused) {
+        SCOPED_TRACE(threshold);
+        EXPECT_EQ(kBlock + 5, analizer.CalcReadOptimizeEndPos(kBlock + 5, threshold));
+        EXPECT_EQ(kBlock + 5, analizer.CalcReadOptimizeStartPos(kBlock + 5, threshold));
+    }
+    // From a block never read, the smallest usable threshold ends the walk far beyond the table.
+    EXPECT_GT(analizer.CalcReadOptimizeEndPos(5 * kBlock + 5, std::numeric_limits<double>::min()), 100 * kFile);
 }
