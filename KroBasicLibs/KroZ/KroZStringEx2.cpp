@@ -102,6 +102,19 @@ int32_t KroZStringEx2Element::RoundUp(int32_t needed) const
     return step * (needed / step + 1);
 }
 
+int32_t KroZStringEx2Element::GrownSize(int32_t needed) const
+{
+    // Growing by a fixed step would copy the text once per step: appending n bytes would cost
+    // n squared. Doubling keeps every append amortised constant.
+    const int64_t doubled = 2 * static_cast<int64_t>(GetCapacity());
+    if (doubled > needed && doubled < std::numeric_limits<int32_t>::max() / 2) {
+        const int32_t size = RoundUp(static_cast<int32_t>(doubled));
+        if (size > 0)
+            return size;
+    }
+    return RoundUp(needed);
+}
+
 bool KroZStringEx2Element::Allocate(int32_t bytes)
 {
     m_Buffer.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load(std::memory_order_relaxed);
@@ -185,7 +198,7 @@ int32_t KroZStringEx2Element::AppendString(char const* text)
         m_Buffer.GetBuffer()[m_nLength] = '\0';
         return 0;
     }
-    const int32_t size = RoundUp(needed);
+    const int32_t size = GrownSize(needed);
     if (size < 0)
         return -1;
     // Old and new text meet in a temporary first: the appended text may lie in our own buffer.

@@ -42,6 +42,8 @@ public:
 
 private:
     int32_t RoundUp(int32_t needed) const;
+    // The buffer size an append that needs `needed` bytes grows to; -1 when none fits.
+    int32_t GrownSize(int32_t needed) const;
     bool Allocate(int32_t bytes);
 };
 

@@ -37,6 +37,25 @@ TEST(KroZStringEx2Test, GrowsInStepsOfTheElement)
     EXPECT_EQ(fromText.GetBufferSize(), 64);
 }
 
+// Appending a long text piece by piece moves it a logarithmic number of times, not once per
+// step: a dump of thousands of lines stays linear.
+TEST(KroZStringEx2Test, AppendingGrowsGeometrically)
+{
+    KroZStringEx2 s;
+    std::vector<int32_t> sizes{s.GetBufferSize()};
+    for (int i = 0; i < 100000; ++i) {
+        s += "0123456789";
+        if (s.GetBufferSize() != sizes.back())
+            sizes.push_back(s.GetBufferSize());
+    }
+    EXPECT_EQ(s.GetLength(), 1000000);
+    EXPECT_LE(sizes.size(), 20u);
+    for (size_t i = 1; i < sizes.size(); ++i)
+        EXPECT_GE(sizes[i], 2 * sizes[i - 1]);
+    // The step still rounds every size.
+    EXPECT_EQ(sizes.back() % KroZStringEx2Element::ms_DefaultBufferExpandStepBytes, 0);
+}
+
 TEST(KroZStringEx2Test, FormatReplacesAndAppendFormatAppends)
 {
     KroZStringEx2 s("old");
