@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "KroZNoThrowAlloc.h"
+
 namespace {
 
 constexpr int kScratchBytes = 102400;
@@ -272,7 +274,10 @@ void KroZStringEx2::EditUnshared(Edit edit)
     KroZObjContainerModify<KroZStringEx2Element> guard = m_Element.LockForModify(0);
     KroZStringEx2Element* element = guard.Get();
     if (element->KroZObjContentsRefCnt != 1) {
-        auto* copy = new KroZStringEx2Element(*element, 0);
+        // Without memory for a private copy the shared text stays as it is.
+        auto* copy = KroZNewNoThrow<KroZStringEx2Element>(*element, 0);
+        if (copy == nullptr)
+            return;
         guard.SetContents(copy, sizeof *copy);
         element = copy;
     }
@@ -287,7 +292,9 @@ void KroZStringEx2::ReplaceText(char const* text, int32_t length)
         element->AssignText(text, length);
         return;
     }
-    auto* fresh = new KroZStringEx2Element();
+    auto* fresh = KroZNewNoThrow<KroZStringEx2Element>();
+    if (fresh == nullptr)
+        return;
     fresh->AssignText(text, length);
     guard.SetContents(fresh, sizeof *fresh);
 }
@@ -314,10 +321,14 @@ KroZStringEx2& KroZStringEx2::operator+=(KroZStringEx2 const& other)
     KroZObjContainerModify<KroZStringEx2Element> mine(m_Element.MultiLockForModifyReference(other.m_Element, &theirs, 0));
     auto const* source = static_cast<KroZStringEx2Element*>(theirs.GetContents());
     // Holding the source element keeps its text alive while this builder's element is replaced.
-    const std::string text = source != nullptr ? source->GetText() : "";
+    std::string text;
     KroZStringEx2Element* element = mine.Get();
+    if (!KroZTryAllocate([&] { text = source != nullptr ? source->GetText() : ""; }))
+        return *this;
     if (element->KroZObjContentsRefCnt != 1) {
-        auto* copy = new KroZStringEx2Element(*element, 0);
+        auto* copy = KroZNewNoThrow<KroZStringEx2Element>(*element, 0);
+        if (copy == nullptr)
+            return *this;
         mine.SetContents(copy, sizeof *copy);
         element = copy;
     }
@@ -379,8 +390,10 @@ char* KroZStringEx2::GetBuffer(int n)
     KroZStringEx2Element* pending = nullptr;
     {
         KroZObjContainerReference<KroZStringEx2Element> current = m_Element.LockForReference(0, 1, 1);
-        pending = new KroZStringEx2Element(*current.Get(), n + 1);
+        pending = KroZNewNoThrow<KroZStringEx2Element>(*current.Get(), n + 1);
     }
+    if (pending == nullptr)
+        return nullptr;
     m_GetBufferElement.Set(pending);
     return pending->GetWritableText();
 }
@@ -477,22 +490,26 @@ int32_t KroZStringEx2::Replace(char const* pattern, char const* replacement)
     const size_t length = static_cast<size_t>(guard->m_nLength);
     std::string result;
     int32_t count = 0;
-    size_t pos = 0;
-    for (size_t i = pos; i + patternLength <= length;) {
-        if (std::strncmp(text + i, pattern, patternLength) == 0) {
-            result.append(text + pos, i - pos);
-            result.append(replacement);
-            ++count;
-            i += patternLength;
-            pos = i;
-        } else {
-            ++i;
+    const bool built = KroZTryAllocate([&] {
+        size_t pos = 0;
+        for (size_t i = pos; i + patternLength <= length;) {
+            if (std::strncmp(text + i, pattern, patternLength) == 0) {
+                result.append(text + pos, i - pos);
+                result.append(replacement);
+                ++count;
+                i += patternLength;
+                pos = i;
+            } else {
+                ++i;
+            }
         }
-    }
+        result.append(text + pos, length - pos);
+    });
     if (count == 0)
         return 0;
-    result.append(text + pos, length - pos);
-    auto* fresh = new KroZStringEx2Element();
+    auto* fresh = built ? KroZNewNoThrow<KroZStringEx2Element>() : nullptr;
+    if (fresh == nullptr)
+        return -1;
     fresh->AssignText(result.c_str(), static_cast<int32_t>(std::min(result.size(), static_cast<size_t>(INT32_MAX - 1))));
     guard.SetContents(fresh, sizeof *fresh);
     return count;

@@ -73,6 +73,7 @@ public:
 
     // A private writable copy with room for n characters and a terminator; readers keep seeing
     // the committed text until ReleaseBuffer. Null for a negative n.
+    // Null also when memory runs out.
     char* GetBuffer(int n);
     char* GetBufferSetLength(int n);
     // Commits the GetBuffer copy; a negative length is measured.
@@ -85,6 +86,7 @@ public:
     KroZStringEx2 Mid(int start, int count) const;
     KroZStringEx2 Mid(int start) const;
     KroZStringEx2 Right(int count) const;
+    // Every occurrence of the pattern: their count, or -1 (text unchanged) when memory ran out.
     int32_t Replace(char const* pattern, char const* replacement);
 
     int Find(char ch, int start) const;
