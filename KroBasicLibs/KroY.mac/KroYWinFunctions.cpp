@@ -222,18 +222,27 @@ int GetSystemMetrics(int)
     return 0;
 }
 
-BOOL GetDiskFreeSpace(const char*, DWORD*, DWORD*, DWORD*, DWORD*)
+BOOL GetDiskFreeSpace(const char*, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters)
 {
+    for (DWORD* out : {sectorsPerCluster, bytesPerSector, freeClusters, totalClusters}) {
+        if (out)
+            *out = 0;
+    }
     return 1;
 }
 
-BOOL GetClientRect(CWnd*, tagRECT*)
+BOOL GetClientRect(CWnd*, tagRECT* rect)
 {
+    if (rect)
+        *rect = tagRECT{0, 0, 0, 0};
     return 1;
 }
 
-BOOL GetCursorPos(tagPOINT*)
+BOOL GetCursorPos(tagPOINT* point)
 {
+    if (point)
+        *point = tagPOINT{0, 0};
     return 1;
 }
 

@@ -46,6 +46,7 @@ void ZeroMemory(void* buffer, long length);
 
 uint32_t GetSysColor(int index);
 int GetSystemMetrics(int index);
+// No disk, window or pointer geometry is known here: the outputs are zeroed, never left unset.
 BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
                       DWORD* totalClusters);
 BOOL GetClientRect(CWnd* window, tagRECT* rect);

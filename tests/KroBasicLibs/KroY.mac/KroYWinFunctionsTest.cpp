@@ -141,6 +141,22 @@ TEST(KroYWinFunctions, MemoryFillsAndFixedAnswers)
     EXPECT_EQ(SetThreadPriority(GetCurrentThread(), 2), 0);
 }
 
+TEST(KroYWinFunctions, GeometryQueriesWriteEveryOutput)
+{
+    DWORD disk[4] = {7, 7, 7, 7};
+    EXPECT_EQ(GetDiskFreeSpace("/", &disk[0], &disk[1], &disk[2], &disk[3]), 1);
+    for (DWORD value : disk)
+        EXPECT_EQ(value, 0u);
+    EXPECT_EQ(GetDiskFreeSpace("/", nullptr, nullptr, nullptr, nullptr), 1);
+    tagRECT rect{1, 2, 3, 4};
+    EXPECT_EQ(GetClientRect(nullptr, &rect), 1);
+    EXPECT_EQ(rect.left | rect.top | rect.right | rect.bottom, 0);
+    tagPOINT point{5, 6};
+    EXPECT_EQ(GetCursorPos(&point), 1);
+    EXPECT_EQ(point.x | point.y, 0);
+    EXPECT_EQ(GetClientRect(nullptr, nullptr) + GetCursorPos(nullptr), 2);
+}
+
 TEST(KroYWinFunctions, DeleteObjectDestroysTheObjectThroughItsDestructor)
 {
     struct Counted : CGdiObject {
