@@ -39,8 +39,11 @@ TEST(KroYWinFunctions, StricmpTable)
         {nullptr, nullptr, 0},
         {nullptr, "x", -1},   // null no longer compares equal to a text
         {"x", nullptr, 1},
-        {"bad\xFF", "x", -1}, // a text that cannot be converted sorts first
+        {"bad\xFF", "x", -1}, // texts that cannot be converted compare by their bytes
         {"x", "bad\xFF", 1},
+        {"bad\xFF", "bad\xFE", 1},
+        {"bad\xFE", "bad\xFF", -1},
+        {"Bad\xFF", "bAD\xFF", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stricmp(c.a, c.b), c.expected) << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)");
