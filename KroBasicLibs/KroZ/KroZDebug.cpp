@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "AppendFile.h"
+#include "CalendarTime.h"
 #include "Debugger.h"
 #include "KroZList.h"
 #include "KroZListSorted.h"
@@ -79,7 +81,7 @@ struct DebugState {
 
     // Debug file, guarded by fileLock.
     KroZSemaphoreX fileLock;
-    FILE* fp = nullptr;
+    AppendFile file;
     uint8_t bWritten = 0;
     time_t timeWritten = 0;
     char prevText[kShrinkCompareBytes + 1] = {};
@@ -116,13 +118,12 @@ time_t Now()
     return clock != nullptr ? clock() : std::time(nullptr);
 }
 
-void WriteTimeLine(FILE* fp, const char* what)
+void WriteTimeLine(AppendFile& file, const char* what)
 {
-    const time_t now = Now();
-    struct tm local = {};
-    localtime_r(&now, &local);
-    std::fprintf(fp, "--- %s Debug File %04d/%02d/%02d %02d:%02d:%02d ---\n", what, local.tm_year + 1900,
-                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    CalendarFields local {};
+    LocalCalendarFromSeconds(int64_t(Now()), local);
+    file.PutFormatted("--- %s Debug File %04d/%02d/%02d %02d:%02d:%02d ---\n", what, local.year, local.month,
+                      local.day, local.hour, local.minute, local.second);
 }
 
 // Path letters count without their case; bytes above 0x7F count as negative values.
@@ -403,13 +404,12 @@ int KroZDebug::GetTraceLog(KroZStringEx2* out)
 void KroZDebug::OpenDebugFile()
 {
     DebugState& st = State();
-    if (st.fp != nullptr)
+    if (st.file.IsOpen())
         return;
     std::snprintf(m_path_name, sizeof m_path_name, "%s", kDebugFileName);
-    st.fp = std::fopen(m_path_name, "a");
-    if (st.fp == nullptr)
+    if (!st.file.Open(m_path_name))
         return;
-    WriteTimeLine(st.fp, "Open");
+    WriteTimeLine(st.file, "Open");
     st.bWritten = 1;
     st.timeWritten = Now();
 }
@@ -418,11 +418,10 @@ void KroZDebug::CloseDebugFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp == nullptr)
+    if (!st.file.IsOpen())
         return;
-    WriteTimeLine(st.fp, "Close");
-    std::fclose(st.fp);
-    st.fp = nullptr;
+    WriteTimeLine(st.file, "Close");
+    st.file.Close();
     st.bWritten = 0;
 }
 
@@ -430,10 +429,9 @@ void KroZDebug::FlushDebugFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp == nullptr || st.bWritten == 0)
+    if (!st.file.IsOpen() || st.bWritten == 0)
         return;
-    std::fclose(st.fp);
-    st.fp = std::fopen(m_path_name, "a");
+    st.file.Open(m_path_name);
     st.bWritten = 0;
     st.timeWritten = Now();
 }
@@ -445,20 +443,20 @@ void KroZDebug::WriteDebugFile(const char* text)
     {
         KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
         OpenDebugFile();
-        if (st.fp == nullptr || text == nullptr || text[0] == '\0')
+        if (!st.file.IsOpen() || text == nullptr || text[0] == '\0')
             return;
         if (st.bShrink.load() == 0) {
-            std::fputs(text, st.fp);
+            st.file.Put(text);
             st.prevText[0] = '\0';
         } else if (std::strcmp(text, st.prevText) == 0) {
-            std::fputs(".", st.fp);
+            st.file.Put(".");
             ++st.sameCount;
         } else {
             if (st.sameCount > 0) {
-                std::fprintf(st.fp, "(x%d)\n", st.sameCount + 1);
+                st.file.PutFormatted("(x%d)\n", st.sameCount + 1);
                 st.sameCount = 0;
             }
-            std::fputs(text, st.fp);
+            st.file.Put(text);
             std::snprintf(st.prevText, sizeof st.prevText, "%s", text);
         }
         st.bWritten = 1;
@@ -473,13 +471,11 @@ void KroZDebug::DeleteFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp != nullptr) {
-        std::fclose(st.fp);
-        st.fp = nullptr;
+    if (st.file.IsOpen()) {
+        st.file.Close();
         st.bWritten = 0;
     }
-    if (m_path_name[0] != '\0')
-        std::remove(m_path_name);
+    AppendFile::Remove(m_path_name);
 }
 
 char* KroZDebug::GetAbsolutePathName(char* destination, const char* name)
