@@ -18,10 +18,13 @@ constexpr char kTemporarySuffix[] = ".XXXXXX";
 constexpr size_t kTemporarySuffixLength = sizeof kTemporarySuffix - 1;
 
 // Taken while the engine's static data is set up, before any write of ours can have begun.
+// File times come from the kernel's coarse clock, which may lag this reading by a tick: a second
+// earlier keeps a file made just after the start from passing for an older one.
 struct timespec ProcessStartTime()
 {
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= 1;
     return now;
 }
 const struct timespec g_ProcessStart = ProcessStartTime();
