@@ -319,9 +319,12 @@ int16_t KroZFileFormat::ReadSessionHeader(uint32_t* pType, uint32_t* pSubType, u
             SwapWord(*pWord);
     }
     m_SessionHeader = header;
-    // Length 0 is a session never ended; below 20 is damage. Neither leads on to a next session.
-    if (header.length < kSessionHeaderBytes)
+    // Length 0 is a session never ended; below 20 is damage. Neither leads on to a next session:
+    // the walk stays on this header, so every later call refuses it again.
+    if (header.length < kSessionHeaderBytes) {
+        m_SessionHeader.length = 0;
         return KROZ_ERR_FORMAT_SESSION_HEADER;
+    }
     if (pType)
         *pType = header.type;
     if (pSubType)
