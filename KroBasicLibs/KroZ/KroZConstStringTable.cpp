@@ -1,9 +1,9 @@
 #include "KroZConstStringTable.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorageFile.h"
 #include "KroZUnicode.h"
@@ -266,20 +266,18 @@ int16_t KroZConstStringTable::LoadDataFile(KroZStorageFile* pFile)
 {
     if (!pFile)
         return KROZ_ERR_FAILED;
-    try {
+    return KroZTryAllocateStatus([&] {
         const std::vector<unsigned short> units = ReadUnits(pFile);
         if (units.empty())
-            return KROZ_ERR_FAILED;
+            return int16_t{KROZ_ERR_FAILED};
         KroZString text(KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
         if (units.front() != 0
             && KroZUnicode::Unicode2MBCS(&text, units.data(), 0, m_LoadCodePage) != KROZ_OK)
-            return KROZ_ERR_FAILED;
+            return int16_t{KROZ_ERR_FAILED};
         purgeData();
         analize(text);
-        return KROZ_OK;
-    } catch (std::bad_alloc const&) {
-        return KROZ_ERR_FAILED;
-    }
+        return int16_t{KROZ_OK};
+    }, KROZ_ERR_FAILED);
 }
 
 bool KroZConstStringTable::LoadDataFile(KroZFileSpecify4html const& spec)

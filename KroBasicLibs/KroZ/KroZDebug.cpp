@@ -17,6 +17,7 @@
 #include "Debugger.h"
 #include "KroZList.h"
 #include "KroZListSorted.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZSemaphoreX.h"
 #include "KroZString.h"
 #include "KroZStringEx2.h"
@@ -214,14 +215,12 @@ void KroZDebug::Assert(int condition, const char* sourcePath, int line, const ch
     } else {
         // Building the entry may itself assert (re-entering this lock), so the position is
         // looked up again when it is inserted.
-        try {
-            auto entry = std::make_unique<KroZDebugAssertLogElem>(sourcePath, line, key, message,
-                                                                  st.assertTotal.load());
+        // Out of memory the failure is still counted in the total.
+        std::unique_ptr<KroZDebugAssertLogElem> entry(
+            KroZNewNoThrow<KroZDebugAssertLogElem>(sourcePath, line, key, message, st.assertTotal.load()));
+        if (entry) {
             st.assertList.Ins(entry.get());
             pEntry = entry.release();
-        } catch (const std::bad_alloc&) {
-            // Out of memory the failure is still counted in the total.
-            pEntry = nullptr;
         }
     }
     st.assertTotal.fetch_add(1);
@@ -344,16 +343,15 @@ void KroZDebug::TraceR(const char* format, ...)
 
     DebugState& st = State();
     KroZStBlock<KroZBlockSemaphoreX> guard(&st.traceRingLock, __LINE__, kSourcePath);
-    try {
+    // Out of memory nothing is recorded; the next call tries again.
+    KroZTryAllocate([&] {
         if (st.ring.empty())
             st.ring.resize(TRACE_RING_SIZE);
         if (st.next >= static_cast<int32_t>(st.ring.size()))
             st.next = 0;
         st.ring[static_cast<size_t>(st.next)] = buffer;
         ++st.next;
-    } catch (const std::bad_alloc&) {
-        // Nothing is recorded; the next call tries again.
-    }
+    });
 }
 
 int KroZDebug::GetTraceLog(KroZStringEx2* out)
@@ -366,16 +364,15 @@ int KroZDebug::GetTraceLog(KroZStringEx2* out)
     std::string work;
     int count = 0;
     const size_t size = st.ring.size();
-    try {
+    // Out of memory what fitted is returned.
+    KroZTryAllocate([&] {
         for (size_t i = 0, slot = static_cast<size_t>(st.next); i < size; ++i, slot = slot + 1 < size ? slot + 1 : 0) {
             if (st.ring[slot].empty())
                 continue;
             work += st.ring[slot];
             ++count;
         }
-    } catch (const std::bad_alloc&) {
-        // What fitted is returned.
-    }
+    });
 
     const char* workText = work.c_str();
     const size_t workLength = work.size();

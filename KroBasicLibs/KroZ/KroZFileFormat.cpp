@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "KroZBuffer.h"
 #include "KroZFile.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorage.h"
 
@@ -73,12 +73,8 @@ bool KroZFileFormat::IsNeedLBConv() const
 
 bool KroZFileFormat::AttachFile(KroZFileSpecify const* pSpec)
 {
-    try {
-        m_pFile = std::make_unique<KroZFile>(pSpec);
-    } catch (std::bad_alloc const&) {
-        return false;
-    }
-    return true;
+    m_pFile.reset(KroZNewNoThrow<KroZFile>(pSpec));
+    return m_pFile != nullptr;
 }
 
 int16_t KroZFileFormat::CreateFile(KroZFileSpecify const* pSpec)

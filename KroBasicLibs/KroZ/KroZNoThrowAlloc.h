@@ -4,6 +4,7 @@
 // and the caller turns that into its own status (usually KROZ_ERR_NO_MEMORY).
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -39,5 +40,16 @@ bool KroZTryAllocate(Operation&& operation) noexcept
         return true;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+// The same for an operation that answers a status: its status, or outOfMemory when it ran out.
+template <class Operation>
+int16_t KroZTryAllocateStatus(Operation&& operation, int16_t outOfMemory) noexcept
+{
+    try {
+        return std::forward<Operation>(operation)();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
     }
 }
