@@ -8,26 +8,20 @@
 #include <new>
 #include <utility>
 
+#include "NoThrowAlloc.h"
+
 // A new object, or null when memory (also memory its constructor asks for) runs out.
 template <class T, class... Args>
 T* KroZNewNoThrow(Args&&... args) noexcept
 {
-    try {
-        return new (std::nothrow) T(std::forward<Args>(args)...);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return NewNoThrow<T>(std::forward<Args>(args)...);
 }
 
 // count value-initialised elements, or null when memory runs out. Release with delete[].
 template <class T>
 T* KroZNewArrayNoThrow(std::size_t count) noexcept
 {
-    try {
-        return new (std::nothrow) T[count]();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return NewArrayNoThrow<T>(count);
 }
 
 // Runs an operation that may allocate through the standard library (containers, strings);
@@ -35,21 +29,13 @@ T* KroZNewArrayNoThrow(std::size_t count) noexcept
 template <class Operation>
 bool KroZTryAllocate(Operation&& operation) noexcept
 {
-    try {
-        std::forward<Operation>(operation)();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return TryAllocate(std::forward<Operation>(operation));
 }
 
 // The same for an operation that answers a status: its status, or outOfMemory when it ran out.
 template <class Operation>
 int16_t KroZTryAllocateStatus(Operation&& operation, int16_t outOfMemory) noexcept
 {
-    try {
-        return std::forward<Operation>(operation)();
-    } catch (const std::bad_alloc&) {
-        return outOfMemory;
-    }
+    int16_t status = outOfMemory;
+    return TryAllocate([&] { status = std::forward<Operation>(operation)(); }) ? status : outOfMemory;
 }
