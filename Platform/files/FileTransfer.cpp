@@ -1,15 +1,20 @@
 #include "FileTransfer.h"
 
+#include "NoThrowAlloc.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +171,22 @@ void RemoveIfStale(int folder, const char* name)
         unlinkat(folder, name, 0);
 }
 
+// True the first time a folder is written: leftovers are older than this process, so one sweep
+// per folder is enough, and writing many files into one folder does not list it every time.
+// Named by path and identity, so a new folder that reuses a removed one's inode is swept too.
+bool IsFirstSweepOf(int folder, const std::string& folderPath)
+{
+    struct stat info;
+    if (fstat(folder, &info) != 0)
+        return false;
+    static std::mutex s_Lock;
+    static std::set<std::tuple<dev_t, ino_t, std::string>> s_Swept;  // guarded by s_Lock
+    std::lock_guard<std::mutex> guard(s_Lock);
+    bool first = true;  // out of memory a folder is swept again, which is harmless
+    TryAllocate([&] { first = s_Swept.emplace(info.st_dev, info.st_ino, folderPath).second; });
+    return first;
+}
+
 // What a write of ours cut short (a killed process) is cleared away when the folder is written
 // next; nothing that is not ours, not a regular file or not older than this process is touched.
 void RemoveStaleTemporaries(const std::string& folderPath)
@@ -173,6 +194,10 @@ void RemoveStaleTemporaries(const std::string& folderPath)
     DIR* folder = opendir(folderPath.c_str());
     if (!folder)
         return;
+    if (!IsFirstSweepOf(dirfd(folder), folderPath)) {
+        closedir(folder);
+        return;
+    }
     while (const struct dirent* entry = readdir(folder)) {
         if (IsOurTemporaryName(entry->d_name))
             RemoveIfStale(dirfd(folder), entry->d_name);

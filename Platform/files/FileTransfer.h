@@ -8,7 +8,7 @@
 // nobody ever sees one half written. A temporary name is kFSTemporaryPrefix, the destination's
 // name and a dot with six letters or digits; temporaries of that shape that a killed process left
 // behind (regular files of this user, older than this process, not locked by a living writer)
-// are removed when their folder is written next.
+// are removed the first time this process writes into their folder.
 
 #include <cstddef>
 #include <string>
