@@ -152,8 +152,9 @@ void KroZConstStringTable::purgeData()
 
 bool KroZConstStringTable::expandTbl()
 {
+    if (!KroZTryAllocate([&] { m_Items.reserve(m_nCapacity + kGrowSlots); }))
+        return false;
     m_nCapacity += kGrowSlots;
-    m_Items.reserve(m_nCapacity);
     return true;
 }
 
@@ -189,8 +190,9 @@ int64_t KroZConstStringTable::Find(char const* key) const
 
 bool KroZConstStringTable::addItem(ItemPtr& item)
 {
-    if (m_nCount >= m_nCapacity)
-        expandTbl();
+    // With the room reserved the insertion below cannot run out of memory.
+    if (m_nCount >= m_nCapacity && !expandTbl())
+        return false;
     char const* key = item->m_Key;
     uint32_t base = 0;
     bool equalSeen = false;
@@ -258,8 +260,11 @@ bool KroZConstStringTable::analize(char const* text)
 
 bool KroZConstStringTable::LoadData(KroZString const& text)
 {
-    const KroZString copy(text);
-    return analize(copy);
+    bool loaded = false;
+    return KroZTryAllocate([&] {
+        const KroZString copy(text);
+        loaded = analize(copy);
+    }) && loaded;
 }
 
 int16_t KroZConstStringTable::LoadDataFile(KroZStorageFile* pFile)
