@@ -179,11 +179,18 @@ bool IsFirstSweepOf(int folder, const std::string& folderPath)
     struct stat info;
     if (fstat(folder, &info) != 0)
         return false;
-    static std::mutex s_Lock;
-    static std::set<std::tuple<dev_t, ino_t, std::string>> s_Swept;  // guarded by s_Lock
-    std::lock_guard<std::mutex> guard(s_Lock);
-    bool first = true;  // out of memory a folder is swept again, which is harmless
-    TryAllocate([&] { first = s_Swept.emplace(info.st_dev, info.st_ino, folderPath).second; });
+    // Never destroyed: files may still be written while the process's statics are torn down.
+    struct SweptFolders {
+        std::mutex lock;
+        std::set<std::tuple<dev_t, ino_t, std::string>> folders;  // guarded by lock
+    };
+    static SweptFolders* const s_pSwept = NewNoThrow<SweptFolders>();
+    // Out of memory a folder is swept again, which is harmless.
+    if (!s_pSwept)
+        return true;
+    std::lock_guard<std::mutex> guard(s_pSwept->lock);
+    bool first = true;
+    TryAllocate([&] { first = s_pSwept->folders.emplace(info.st_dev, info.st_ino, folderPath).second; });
     return first;
 }
 
