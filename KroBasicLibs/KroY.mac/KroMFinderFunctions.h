@@ -9,16 +9,11 @@
 #include "FileManager.h"
 #include "MacTypes.h"
 #include "MemoryHandles.h"
+#include "ProcessInformation.h"
 #include "Resources.h"
 
 class KroMCallBackReceiver;
 
-struct ProcessSerialNumber {
-    uint32_t highLongOfPSN;
-    uint32_t lowLongOfPSN;
-};
-
-constexpr OSErr procNotFound = -600;
 constexpr int16_t kGenericDocumentIconResource = -4000;
 
 int64_t GetVolumeFreeBytes(int16_t vRefNum);

@@ -3,13 +3,13 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 
 #include "KroYBase.h"
 #include "KroYDateTime.h"
 #include "KroYLockHold.h"
 #include "KroYPathSpecUtil.h"
 #include "KroZDebug.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStorageFile.h"
 #include "KroZStorageTools.h"
 #include "KroZThreadBase.h"
@@ -125,11 +125,10 @@ void KroYDebugLog::SetLogMode(int records, const KroYPathSpecA* path, const char
     m_Records.clear();
     m_Records.shrink_to_fit();
     if (records >= 1) {
-        try {
-            m_Records.resize(static_cast<size_t>(records));
+        if (KroZTryAllocate([&] { m_Records.resize(static_cast<size_t>(records)); })) {
             m_bLogging.store(1, std::memory_order_release);
             pathTaken = path && path->IsValid();
-        } catch (const std::bad_alloc&) {
+        } else {
             m_Records.clear();
         }
     }

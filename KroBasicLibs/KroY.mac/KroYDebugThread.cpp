@@ -6,6 +6,7 @@
 #include "KroYDebugLog.h"
 #include "KroYLockHold.h"
 #include "KroZDebug.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZThreadBase.h"
 
 std::unique_ptr<KroYDebugThread> KroYDebugThread::m_sptheKroYDebugThread;
@@ -181,8 +182,8 @@ int16_t KroYDebugThread::MakeObject()
     KroYLockHold holder(ms_HolderLock, __LINE__, __FILE__);
     if (m_sptheKroYDebugThread)
         return -1;
-    m_sptheKroYDebugThread = std::make_unique<KroYDebugThread>();
-    return 0;
+    m_sptheKroYDebugThread.reset(KroZNewNoThrow<KroYDebugThread>());
+    return m_sptheKroYDebugThread ? 0 : KROZ_ERR_NO_MEMORY;
 }
 
 void KroYDebugThread::Run()

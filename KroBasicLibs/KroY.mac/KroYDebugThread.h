@@ -88,8 +88,8 @@ public:
     void RequestKill() { m_bKill.store(1, std::memory_order_release); }
 
     static StopHandler SetStopHandler(StopHandler handler);
-    // Makes the one thread object when there is none, without starting it: 0, or -1 when there
-    // was one already.
+    // Makes the one thread object when there is none, without starting it: 0, -1 when there
+    // was one already, or KROZ_ERR_NO_MEMORY.
     static int16_t MakeObject();
 
     // The one thread object, guarded by ms_HolderLock.

@@ -10,7 +10,7 @@ KroYOneShotThread::KroYOneShotThread()
       m_nCurrentIdealProcessor(-1),
       m_nJobResult(0),
       m_bKillRequest(0),
-      m_bInLoop(false)
+      m_nLoopState(LOOP_PENDING)
 {
     m_TriggerLock.SetNoSpinWhenLockFast();
     m_DoneLock.SetNoSpinWhenLockFast();
@@ -39,11 +39,15 @@ int16_t KroYOneShotThread::CreateOneShotThread()
     m_TriggerLock.Lock(__LINE__, kSourcePath);
     m_DoneLock.Unlock();
     m_DoneLock.Lock(__LINE__, kSourcePath);
-    m_bInLoop.store(false, std::memory_order_relaxed);
+    m_nLoopState.store(LOOP_PENDING, std::memory_order_relaxed);
     const int16_t status = CreateThread(0);
     if (status != KROZ_OK)
         return status;
-    m_bInLoop.wait(false, std::memory_order_acquire);
+    m_nLoopState.wait(LOOP_PENDING, std::memory_order_acquire);
+    if (m_nLoopState.load(std::memory_order_acquire) == LOOP_NEVER_ENTERED) {
+        WaitSubThreadExit(-1);
+        return KROZ_ERR_THREAD_CREATE;
+    }
     m_bTriggered = 0;
     return KROZ_OK;
 }
@@ -64,8 +68,8 @@ int16_t KroYOneShotThread::RunJob()
 void KroYOneShotThread::Run()
 {
     m_nCurrentIdealProcessor = GetThreadIdealProcessorStatic();
-    m_bInLoop.store(true, std::memory_order_release);
-    m_bInLoop.notify_all();
+    m_nLoopState.store(LOOP_ENTERED, std::memory_order_release);
+    m_nLoopState.notify_all();
     for (;;) {
         const int requested = m_nRequestedIdealProcessor.load(std::memory_order_relaxed);
         if (requested >= 0 && requested != m_nCurrentIdealProcessor) {
@@ -80,6 +84,14 @@ void KroYOneShotThread::Run()
     }
     // No waiter may be left blocked on a job that will never run.
     m_DoneLock.Unlock();
+}
+
+void KroYOneShotThread::AfterRun()
+{
+    int pending = LOOP_PENDING;
+    if (m_nLoopState.compare_exchange_strong(pending, LOOP_NEVER_ENTERED, std::memory_order_acq_rel))
+        m_nLoopState.notify_all();
+    KroYThreadBase::AfterRun();
 }
 
 int16_t KroYOneShotThread::TriggerOneShotThread()

@@ -28,7 +28,8 @@ public:
     virtual int16_t OneShotFunc() = 0;
 
     // -1 when the thread is alive; otherwise 0 (once the thread waits for its first job) or the
-    // failure of the thread start.
+    // failure of the thread start, KROZ_ERR_THREAD_CREATE also when the run ended before its loop
+    // (a BeforeRun that threw).
     int16_t CreateOneShotThread();
     // -1 when the thread is not alive or a job is already triggered; else 0.
     int16_t TriggerOneShotThread();
@@ -40,6 +41,9 @@ public:
     // Asks the thread to end and waits until it has; -1 when not alive, else 0. A running job is
     // finished first; a triggered job the thread has not taken is not run.
     int16_t KillOneShotThread();
+
+    // Releases a creation still waiting for the loop. An override must call this one.
+    void AfterRun() override;
 
     // Processor hint applied by the thread; set before creation. -1 none.
     void SetRequestedIdealProcessor(int processor) { m_nRequestedIdealProcessor.store(processor, std::memory_order_relaxed); }
@@ -56,7 +60,10 @@ private:
     KroZSemaphoreX m_DoneLock;
     std::atomic<int16_t> m_nJobResult;
     std::atomic<uint8_t> m_bKillRequest;
-    // Set by the thread once it is inside its loop: creation waits for it, so that the virtual
-    // calls that start a run are over before the owner may destroy the derived parts.
-    std::atomic<bool> m_bInLoop;
+    enum LoopState : int { LOOP_PENDING = 0, LOOP_ENTERED = 1, LOOP_NEVER_ENTERED = 2 };
+    // Set by the thread once it is inside its loop, or once its run has ended without reaching
+    // it: creation waits for either, so that the virtual calls that start a run are over before
+    // the owner may destroy the derived parts, and a run that failed early cannot leave it
+    // waiting for ever.
+    std::atomic<int> m_nLoopState;
 };

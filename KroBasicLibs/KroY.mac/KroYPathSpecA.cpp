@@ -13,7 +13,7 @@
 #include "KroZUnicode.h"
 #include "ProcessInformation.h"
 
-bool KroYPathSpecA::ms_bUseKroYStorageFile2 = false;
+std::atomic<bool> KroYPathSpecA::ms_bUseKroYStorageFile2{false};
 
 namespace {
 
@@ -409,7 +409,7 @@ tOSXFileSpec* KroYPathSpecA::GetFileAccessObject() const
 
 KroZStorageFile* KroYPathSpecA::CreateStorageFile() const
 {
-    if (ms_bUseKroYStorageFile2)
+    if (ms_bUseKroYStorageFile2.load())
         return new (std::nothrow) KroYStorageFile2(*this);
     return KroZStorageTools::CreateStorageFile(GetFileAccessObject());
 }

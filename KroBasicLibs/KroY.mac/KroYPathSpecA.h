@@ -11,6 +11,7 @@
 //
 // No operation takes the object's own lock; each text locks itself per access, so a change and a
 // read of one path from two threads are not atomic as a whole.
+#include <atomic>
 #include <cstdint>
 #include "KroYPathSpecDirA.h"
 #include "KroZCacheManKey.h"
@@ -32,7 +33,7 @@ public:
     };
 
     // Selects the access-locked storage in CreateStorageFile; off, and nothing turns it on.
-    static bool ms_bUseKroYStorageFile2;
+    static std::atomic<bool> ms_bUseKroYStorageFile2;
 
     KroYPathSpecA() = default;
     KroYPathSpecA(KroYPathSpecA const& other);

@@ -1,6 +1,5 @@
 #include "KroYPathSpecBasicFunctions.h"
 
-#include <cstring>
 
 #include "KroYWinFunctions.h"
 #include "KroZTextScan.h"
@@ -28,13 +27,6 @@ void BackSlashesToSlashes(KroZString& text)
         p += bytes;
     }
     text.ReleaseBuffer(length);
-}
-
-bool IsReadableText(char const* text)
-{
-    CFStringRef string = KroYPathSpecBasicFunctions::CreateStringRef(text, KroZStringTypeDefine::CODEPAGE_SYSTEM);
-    CFRelease(string);
-    return string != nullptr;
 }
 
 int FindLast(char const* text, char ch)
@@ -110,12 +102,7 @@ int KroYPathSpecBasicFunctions::ComparePathName(char const* a, char const* b)
 
 bool KroYPathSpecBasicFunctions::EqualPathNames(char const* a, char const* b)
 {
-    if (std::strcmp(a, b) == 0)
-        return true;
-    if (stricmp(a, b) != 0)
-        return false;
-    // The case-insensitive comparison also reports texts it cannot read as equal.
-    return IsReadableText(a) && IsReadableText(b);
+    return stricmp(a, b) == 0;
 }
 
 CFStringRef KroYPathSpecBasicFunctions::CreateStringRef(char const* text, int codePage)

@@ -14,6 +14,7 @@
 // only (copies are made where a path needs changing).
 
 #include <cstdint>
+#include <string>
 
 #include "KroYPathSpecA.h"
 #include "KroYPathSpecDirA.h"
@@ -197,6 +198,9 @@ public:
     static KroZString GetFileKindDescriptionString(_APPFILEKIND_ID id);
 
 private:
+    // The path as the system calls take it (UTF-8); empty when it has no text or cannot convert.
+    static std::string SystemPath(KroZString const& text);
+    static std::string SystemPath(KroYPathSpecA const& path);
     static int SearchLevel(KroZListTemplate<KroYPathSpecA>* files, KroYPathSpecDirA const& folder,
                            KroYPathSpecFileKind const* kinds, int kindCount, int depth,
                            KroZListTemplate<KroYPathSpecDirA>* folders, KroZProgress* progress,

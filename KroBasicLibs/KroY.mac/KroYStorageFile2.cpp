@@ -1,5 +1,6 @@
 #include "KroYStorageFile2.h"
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -82,7 +83,10 @@ bool KroYStorageFile2::Register(Step step, KroZObjContainer<KroZFileAccessElm>& 
         name += " <= ";
         name += *m_Name;
     }
-    element.Set(new KroZFileAccessElm(name, nullptr, this));
+    KroZFileAccessElm* pElement = KroZNewNoThrow<KroZFileAccessElm>(name, nullptr, this);
+    if (pElement == nullptr)
+        return false;
+    element.Set(pElement);
     if (pLock->AddRefIfUnlocked(element))
         return true;
     element.ReleaseAndSet(nullptr, 0);

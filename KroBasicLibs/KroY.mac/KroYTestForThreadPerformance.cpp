@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "KroZNoThrowAlloc.h"
+
 namespace {
 
 const char kSourcePath[] = "KroBasicLibs/KroY.mac/KroYTestForThreadPerformance";
@@ -74,7 +76,9 @@ long KroYTestForThreadPerformance::CheckSpeed(int)
 
 int16_t KroYThreadBase::DebugPerformanceAnalize(int nSeries, int nRounds)
 {
-    auto test = std::make_unique<KroYTestForThreadPerformance>();
+    std::unique_ptr<KroYTestForThreadPerformance> test(KroZNewNoThrow<KroYTestForThreadPerformance>());
+    if (!test)
+        return KROZ_ERR_NO_MEMORY;
     test->m_StartTime = GetTimeOfDay();
     test->m_HandOverLock.Lock(__LINE__, kSourcePath);
     const int16_t status = test->CreateThread(0);
@@ -88,7 +92,11 @@ int16_t KroYThreadBase::DebugPerformanceAnalize(int nSeries, int nRounds)
 
     std::unique_ptr<KroYTestForThreadPerformance> dummies[kMaxDummies];
     for (auto& dummy : dummies) {
-        dummy = std::make_unique<KroYTestForThreadPerformance>();
+        dummy.reset(KroZNewNoThrow<KroYTestForThreadPerformance>());
+        if (!dummy) {
+            StopTestThread(*test);
+            return KROZ_ERR_NO_MEMORY;
+        }
         dummy->m_StartTime = GetTimeOfDay();
         dummy->m_HandOverLock.Lock(__LINE__, kSourcePath);
     }

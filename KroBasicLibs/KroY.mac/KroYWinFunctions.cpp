@@ -3,8 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "FileManager.h"
 #include "FileTransfer.h"
 #include "KroMBase.h"
+#include "Locales.h"
 #include "NamedProcessLock.h"
 #include "TextEncoding.h"
 #include "Timing.h"
@@ -48,13 +47,6 @@ int AsciiLower(int c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Case folding needs the character tables of a Unicode locale, whatever the process locale is.
-locale_t FoldingLocale()
-{
-    static const locale_t s_Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    return s_Locale;
-}
-
 // The text's code points, each folded to lower case; false when it cannot be converted.
 bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
 {
@@ -65,16 +57,11 @@ bool FoldedCodePoints(const char* text, std::vector<uint32_t>& folded)
     std::vector<uint16_t> utf16(count);
     if (count > 0)
         std::memcpy(utf16.data(), units.data(), count * 2);
-    const locale_t locale = FoldingLocale();
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = utf16[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count)
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
-        if (locale != locale_t(0))
-            c = uint32_t(towlower_l(wint_t(c), locale));
-        else
-            c = uint32_t(AsciiLower(int(c)));
-        folded.push_back(c);
+        folded.push_back(FoldToLowerCase(c));
     }
     return true;
 }
@@ -155,10 +142,9 @@ int stricmp(const char* a, const char* b)
         return CompareAscii(a, b);
     std::vector<uint32_t> first;
     std::vector<uint32_t> second;
-    const bool firstOk = FoldedCodePoints(a, first);
-    const bool secondOk = FoldedCodePoints(b, second);
-    if (!firstOk || !secondOk)
-        return firstOk == secondOk ? 0 : (firstOk ? 1 : -1);
+    // A text the system encoding cannot read has no characters to compare: its bytes are.
+    if (!FoldedCodePoints(a, first) || !FoldedCodePoints(b, second))
+        return CompareAscii(a, b);
     if (first == second)
         return 0;
     return first < second ? -1 : 1;
@@ -222,18 +208,27 @@ int GetSystemMetrics(int)
     return 0;
 }
 
-BOOL GetDiskFreeSpace(const char*, DWORD*, DWORD*, DWORD*, DWORD*)
+BOOL GetDiskFreeSpace(const char*, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
+                      DWORD* totalClusters)
 {
+    for (DWORD* out : {sectorsPerCluster, bytesPerSector, freeClusters, totalClusters}) {
+        if (out)
+            *out = 0;
+    }
     return 1;
 }
 
-BOOL GetClientRect(CWnd*, tagRECT*)
+BOOL GetClientRect(CWnd*, tagRECT* rect)
 {
+    if (rect)
+        *rect = tagRECT{0, 0, 0, 0};
     return 1;
 }
 
-BOOL GetCursorPos(tagPOINT*)
+BOOL GetCursorPos(tagPOINT* point)
 {
+    if (point)
+        *point = tagPOINT{0, 0};
     return 1;
 }
 

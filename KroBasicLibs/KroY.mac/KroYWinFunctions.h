@@ -28,7 +28,8 @@ bool IsDBCSLeadByte(unsigned char c);
 // -32768 when the mapped Mac key is down, else 0; keys without a mapping give 0.
 int16_t GetAsyncKeyState(int virtualKey);
 // Case-insensitive comparison of two texts in the system text encoding: -1, 0 or 1. Null sorts
-// before any text; a text that cannot be converted sorts before one that can.
+// before any text. When either text cannot be converted, their bytes are compared (ASCII letters
+// without case), so two different undecodable texts are never equal.
 int stricmp(const char* a, const char* b);
 // A named lock shared between processes, taken at once or not at all and held until the process
 // ends; null when it is held already (in this process too) or cannot be made.
@@ -46,6 +47,7 @@ void ZeroMemory(void* buffer, long length);
 
 uint32_t GetSysColor(int index);
 int GetSystemMetrics(int index);
+// No disk, window or pointer geometry is known here: the outputs are zeroed, never left unset.
 BOOL GetDiskFreeSpace(const char* root, DWORD* sectorsPerCluster, DWORD* bytesPerSector, DWORD* freeClusters,
                       DWORD* totalClusters);
 BOOL GetClientRect(CWnd* window, tagRECT* rect);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZThreadBase.h"
 
 namespace {
@@ -37,7 +38,10 @@ bool KroZFileAccessLock::AddRefIfUnlocked(KroZObjContainer<KroZFileAccessElm> co
     KroZStBlock<KroZSemaphoreX> lock(&m_Lock, __LINE__, kSourcePath);
     if (m_bLocked)
         return false;
-    m_Users.InsBottom(new Entry(element));
+    Entry* pEntry = KroZNewNoThrow<Entry>(element);
+    if (pEntry == nullptr)
+        return false;
+    m_Users.InsBottom(pEntry);
     ++m_nUsers;
     return true;
 }

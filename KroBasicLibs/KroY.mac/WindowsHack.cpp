@@ -1,31 +1,35 @@
 #include "WindowsHack.h"
 
-WindowsHack::GetCaptureProc WindowsHack::ms_GetCaptureProc = nullptr;
-WindowsHack::SetCaptureProc WindowsHack::ms_SetCaptureProc = nullptr;
-WindowsHack::ReleaseCaptureProc WindowsHack::ms_ReleaseCaptureProc = nullptr;
-void* WindowsHack::ms_RefCon = nullptr;
+std::atomic<WindowsHack::GetCaptureProc> WindowsHack::ms_GetCaptureProc{nullptr};
+std::atomic<WindowsHack::SetCaptureProc> WindowsHack::ms_SetCaptureProc{nullptr};
+std::atomic<WindowsHack::ReleaseCaptureProc> WindowsHack::ms_ReleaseCaptureProc{nullptr};
+std::atomic<void*> WindowsHack::ms_RefCon{nullptr};
 
 void WindowsHack::InitCaptureInterface(GetCaptureProc get, SetCaptureProc set, ReleaseCaptureProc release, void* refCon)
 {
-    ms_GetCaptureProc = get;
-    ms_SetCaptureProc = set;
-    ms_ReleaseCaptureProc = release;
-    ms_RefCon = refCon;
+    // The reference first: a procedure seen registered is never called with an older one.
+    ms_RefCon.store(refCon);
+    ms_GetCaptureProc.store(get);
+    ms_SetCaptureProc.store(set);
+    ms_ReleaseCaptureProc.store(release);
 }
 
 CWnd* WindowsHack::GetCapture()
 {
-    return ms_GetCaptureProc ? ms_GetCaptureProc(ms_RefCon) : nullptr;
+    const GetCaptureProc get = ms_GetCaptureProc.load();
+    return get ? get(ms_RefCon.load()) : nullptr;
 }
 
 CWnd* WindowsHack::SetCapture(CWnd* window)
 {
-    return ms_SetCaptureProc ? ms_SetCaptureProc(window, ms_RefCon) : nullptr;
+    const SetCaptureProc set = ms_SetCaptureProc.load();
+    return set ? set(window, ms_RefCon.load()) : nullptr;
 }
 
 int WindowsHack::ReleaseCapture()
 {
-    return ms_ReleaseCaptureProc ? int(ms_ReleaseCaptureProc(ms_RefCon)) : 0;
+    const ReleaseCaptureProc release = ms_ReleaseCaptureProc.load();
+    return release ? int(release(ms_RefCon.load())) : 0;
 }
 
 CWnd* GetCapture()

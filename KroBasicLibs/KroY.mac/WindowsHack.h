@@ -1,7 +1,10 @@
 #pragma once
 // The hook through which the application takes over mouse capture for the portable code. Until
 // procedures are registered the capture calls answer null or 0. Registered before other threads
-// call them.
+// call them; the hooks are atomic, so a later registration is seen by other threads without a
+// data race, each hook as a whole.
+
+#include <atomic>
 
 class CWnd;
 
@@ -18,10 +21,10 @@ public:
     static CWnd* SetCapture(CWnd* window);
     static int ReleaseCapture();
 
-    static GetCaptureProc ms_GetCaptureProc;
-    static SetCaptureProc ms_SetCaptureProc;
-    static ReleaseCaptureProc ms_ReleaseCaptureProc;
-    static void* ms_RefCon;
+    static std::atomic<GetCaptureProc> ms_GetCaptureProc;
+    static std::atomic<SetCaptureProc> ms_SetCaptureProc;
+    static std::atomic<ReleaseCaptureProc> ms_ReleaseCaptureProc;
+    static std::atomic<void*> ms_RefCon;
 };
 
 CWnd* GetCapture();

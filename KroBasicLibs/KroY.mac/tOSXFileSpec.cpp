@@ -1,11 +1,10 @@
 #include "tOSXFileSpec.h"
 
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
+#include "CalendarTime.h"
+#include "FileStatus.h"
 #include "tTextConvert.h"
 
 namespace {
@@ -49,17 +48,17 @@ bool NameFromUnits(const UniChar* units, size_t count, HFSUniStr255& name)
 
 DateTimeRec BreakDownGMT(const UTCDateTime& date)
 {
-    const time_t seconds = time_t(date.seconds - kSecondsFrom1904To1970);
-    struct tm fields = {};
-    gmtime_r(&seconds, &fields);
+    CalendarFields fields {};
+    int weekday = 0;
+    UTCCalendarFromSeconds(int64_t(date.seconds) - kSecondsFrom1904To1970, fields, weekday);
     DateTimeRec record;
-    record.year = int16_t(fields.tm_year + 1900);
-    record.month = int16_t(fields.tm_mon + 1);
-    record.day = int16_t(fields.tm_mday);
-    record.hour = int16_t(fields.tm_hour);
-    record.minute = int16_t(fields.tm_min);
-    record.second = int16_t(fields.tm_sec);
-    record.dayOfWeek = int16_t(fields.tm_wday == 0 ? 7 : fields.tm_wday);
+    record.year = int16_t(fields.year);
+    record.month = int16_t(fields.month);
+    record.day = int16_t(fields.day);
+    record.hour = int16_t(fields.hour);
+    record.minute = int16_t(fields.minute);
+    record.second = int16_t(fields.second);
+    record.dayOfWeek = int16_t(weekday);
     return record;
 }
 
@@ -413,7 +412,7 @@ bool tOSXFileSpec::IsDirectory(bool countVolumes)
 bool tOSXFileSpec::IsWritable() const
 {
     FSRef ref;
-    return GetFSRef(ref) && faccessat(AT_FDCWD, ref.path.c_str(), W_OK, AT_EACCESS) == 0;
+    return GetFSRef(ref) && FSCanWrite(ref.path.c_str());
 }
 
 int tOSXFileSpec::GetPathAttribute()

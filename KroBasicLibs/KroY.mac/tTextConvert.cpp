@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "KroZNoThrowAlloc.h"
+
 tTextConvert::tTextConvert()
     : m_SystemEncoding(0), m_UTF8ToUTF16(nullptr), m_UTF16ToUTF8(nullptr), m_UTF8ToText(nullptr),
       m_UTF16ToText(nullptr), m_TextToUTF8(nullptr), m_TextToUTF16(nullptr)
@@ -59,13 +61,16 @@ void tTextConvert::Finalize()
 OSStatus tTextConvert::GrowingConvert(TECObjectRef converter, const void* input, size_t inputLength, size_t firstSize,
                                       size_t growth, std::string& output)
 {
-    std::string buffer(std::max<size_t>(firstSize, 1), '\0');
+    std::string buffer;
+    if (!KroZTryAllocate([&] { buffer.assign(std::max<size_t>(firstSize, 1), '\0'); }))
+        return memFullErr;
     for (;;) {
         ByteCount written = 0;
         const OSStatus status = TECConvertText(converter, static_cast<ConstTextPtr>(input), inputLength, nullptr,
                                                reinterpret_cast<TextPtr>(buffer.data()), buffer.size(), &written);
         if (status == kTECOutputBufferFullStatus) {
-            buffer.resize(buffer.size() + std::max<size_t>(growth, 1));
+            if (!KroZTryAllocate([&] { buffer.resize(buffer.size() + std::max<size_t>(growth, 1)); }))
+                return memFullErr;
             continue;
         }
         buffer.resize(written);

@@ -1,5 +1,7 @@
 #include "CBitmap.h"
 
+#include "KroZNoThrowAlloc.h"
+
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -64,7 +66,9 @@ CBitmap* CBitmap::FromHandle(CBitmap* pHandle)
 {
     if (!pHandle)
         return nullptr;
-    CBitmap* pBitmap = new CBitmap;
+    CBitmap* pBitmap = KroZNewNoThrow<CBitmap>();
+    if (!pBitmap)
+        return nullptr;
     pBitmap->CreateBitmapIndirect(&pHandle->m_Bitmap);
     return pBitmap;
 }

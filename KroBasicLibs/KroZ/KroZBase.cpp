@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "KroZSSE2.h"
 #include "KroZSpeed.h"
 #include "KroZThreadBase.h"
+#include "Locales.h"
 #include "ScopedCLocale.h"
 #include "Timing.h"
 
@@ -122,8 +122,7 @@ int KroZBase::Init()
 
 int KroZBase::InitLocale()
 {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
+    AdoptUserLocaleWithCNumbers();
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "KroZConstStringTable.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorageFile.h"
 #include "KroZUnicode.h"
@@ -152,8 +152,9 @@ void KroZConstStringTable::purgeData()
 
 bool KroZConstStringTable::expandTbl()
 {
+    if (!KroZTryAllocate([&] { m_Items.reserve(m_nCapacity + kGrowSlots); }))
+        return false;
     m_nCapacity += kGrowSlots;
-    m_Items.reserve(m_nCapacity);
     return true;
 }
 
@@ -189,8 +190,9 @@ int64_t KroZConstStringTable::Find(char const* key) const
 
 bool KroZConstStringTable::addItem(ItemPtr& item)
 {
-    if (m_nCount >= m_nCapacity)
-        expandTbl();
+    // With the room reserved the insertion below cannot run out of memory.
+    if (m_nCount >= m_nCapacity && !expandTbl())
+        return false;
     char const* key = item->m_Key;
     uint32_t base = 0;
     bool equalSeen = false;
@@ -258,28 +260,29 @@ bool KroZConstStringTable::analize(char const* text)
 
 bool KroZConstStringTable::LoadData(KroZString const& text)
 {
-    const KroZString copy(text);
-    return analize(copy);
+    bool loaded = false;
+    return KroZTryAllocate([&] {
+        const KroZString copy(text);
+        loaded = analize(copy);
+    }) && loaded;
 }
 
 int16_t KroZConstStringTable::LoadDataFile(KroZStorageFile* pFile)
 {
     if (!pFile)
         return KROZ_ERR_FAILED;
-    try {
+    return KroZTryAllocateStatus([&] {
         const std::vector<unsigned short> units = ReadUnits(pFile);
         if (units.empty())
-            return KROZ_ERR_FAILED;
+            return int16_t{KROZ_ERR_FAILED};
         KroZString text(KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
         if (units.front() != 0
             && KroZUnicode::Unicode2MBCS(&text, units.data(), 0, m_LoadCodePage) != KROZ_OK)
-            return KROZ_ERR_FAILED;
+            return int16_t{KROZ_ERR_FAILED};
         purgeData();
         analize(text);
-        return KROZ_OK;
-    } catch (std::bad_alloc const&) {
-        return KROZ_ERR_FAILED;
-    }
+        return int16_t{KROZ_OK};
+    }, KROZ_ERR_FAILED);
 }
 
 bool KroZConstStringTable::LoadDataFile(KroZFileSpecify4html const& spec)

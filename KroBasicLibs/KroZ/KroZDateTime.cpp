@@ -1,10 +1,10 @@
 #include "KroZDateTime.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <limits>
 
+#include "CalendarTime.h"
+#include "FileStatus.h"
 #include "KroZFileFormat.h"
 #include "KroZStatus.h"
 
@@ -42,50 +42,36 @@ int16_t KroZDateTime::SetNow()
 
 int16_t KroZDateTime::SetFileLastModifiedDateTime(char const* path)
 {
-    struct stat status {};
-    if (path == nullptr || ::stat(path, &status) != 0) {
+    int64_t seconds = 0;
+    if (path == nullptr || !FSModificationSeconds(path, seconds)) {
         return KROZ_ERR_FAILED;
     }
-    m_Time = static_cast<int64_t>(status.st_mtime);
+    m_Time = seconds;
     return KROZ_OK;
 }
 
 int16_t KroZDateTime::SetTime(int year, int month, int day, int hour, int minute, int second, _ISDST dst)
 {
-    std::tm fields {};
-    // Fields whose calendar offsets do not fit an int name no representable date.
-    if (__builtin_sub_overflow(year, 1900, &fields.tm_year) || __builtin_sub_overflow(month, 1, &fields.tm_mon)) {
+    const CalendarFields fields{year, month, day, hour, minute, second};
+    const int isDaylight = (dst == ISDST_STANDARD || dst == ISDST_DAYLIGHT) ? static_cast<int>(dst) : -1;
+    int64_t local = 0;
+    int64_t utcOffset = 0;
+    if (!SecondsFromLocalCalendar(fields, isDaylight, local, utcOffset)) {
         m_Time = -1;
         return KROZ_ERR_FAILED;
     }
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = (dst == ISDST_STANDARD || dst == ISDST_DAYLIGHT) ? static_cast<int>(dst) : -1;
-    std::time_t local = std::mktime(&fields);
-    m_Time = static_cast<int64_t>(local);
-    if (m_Time > 0) {
-        // mktime has normalised the fields to the resulting instant, whose offset it reports.
-        m_Time += fields.tm_gmtoff;
-    }
-    return m_Time == -1 ? KROZ_ERR_FAILED : KROZ_OK;
+    m_Time = local > 0 ? local + utcOffset : local;
+    return KROZ_OK;
 }
 
 int16_t KroZDateTime::GetTime(int* pYear, int* pMonth, int* pDay, int* pHour, int* pMinute, int* pSecond) const
 {
-    if (m_Time == -1) {
-        return KROZ_ERR_FAILED;
-    }
-    std::time_t value = static_cast<std::time_t>(m_Time);
-    std::tm fields {};
-    int calendarYear = 0;
-    if (::localtime_r(&value, &fields) == nullptr || __builtin_add_overflow(fields.tm_year, 1900, &calendarYear)) {
+    CalendarFields fields {};
+    if (m_Time == -1 || !LocalCalendarFromSeconds(m_Time, fields)) {
         return KROZ_ERR_FAILED;
     }
     int* const outputs[] = {pYear, pMonth, pDay, pHour, pMinute, pSecond};
-    const int values[] = {calendarYear, fields.tm_mon + 1, fields.tm_mday,
-                          fields.tm_hour, fields.tm_min, fields.tm_sec};
+    const int values[] = {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
     for (int i = 0; i < 6; ++i) {
         if (outputs[i] != nullptr) {
             *outputs[i] = values[i];

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "AppendFile.h"
+#include "CalendarTime.h"
 #include "Debugger.h"
 #include "KroZList.h"
 #include "KroZListSorted.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZSemaphoreX.h"
 #include "KroZString.h"
 #include "KroZStringEx2.h"
@@ -79,7 +82,7 @@ struct DebugState {
 
     // Debug file, guarded by fileLock.
     KroZSemaphoreX fileLock;
-    FILE* fp = nullptr;
+    AppendFile file;
     uint8_t bWritten = 0;
     time_t timeWritten = 0;
     char prevText[kShrinkCompareBytes + 1] = {};
@@ -116,13 +119,12 @@ time_t Now()
     return clock != nullptr ? clock() : std::time(nullptr);
 }
 
-void WriteTimeLine(FILE* fp, const char* what)
+void WriteTimeLine(AppendFile& file, const char* what)
 {
-    const time_t now = Now();
-    struct tm local = {};
-    localtime_r(&now, &local);
-    std::fprintf(fp, "--- %s Debug File %04d/%02d/%02d %02d:%02d:%02d ---\n", what, local.tm_year + 1900,
-                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    CalendarFields local {};
+    LocalCalendarFromSeconds(int64_t(Now()), local);
+    file.PutFormatted("--- %s Debug File %04d/%02d/%02d %02d:%02d:%02d ---\n", what, local.year, local.month,
+                      local.day, local.hour, local.minute, local.second);
 }
 
 // Path letters count without their case; bytes above 0x7F count as negative values.
@@ -213,14 +215,12 @@ void KroZDebug::Assert(int condition, const char* sourcePath, int line, const ch
     } else {
         // Building the entry may itself assert (re-entering this lock), so the position is
         // looked up again when it is inserted.
-        try {
-            auto entry = std::make_unique<KroZDebugAssertLogElem>(sourcePath, line, key, message,
-                                                                  st.assertTotal.load());
+        // Out of memory the failure is still counted in the total.
+        std::unique_ptr<KroZDebugAssertLogElem> entry(
+            KroZNewNoThrow<KroZDebugAssertLogElem>(sourcePath, line, key, message, st.assertTotal.load()));
+        if (entry) {
             st.assertList.Ins(entry.get());
             pEntry = entry.release();
-        } catch (const std::bad_alloc&) {
-            // Out of memory the failure is still counted in the total.
-            pEntry = nullptr;
         }
     }
     st.assertTotal.fetch_add(1);
@@ -343,16 +343,15 @@ void KroZDebug::TraceR(const char* format, ...)
 
     DebugState& st = State();
     KroZStBlock<KroZBlockSemaphoreX> guard(&st.traceRingLock, __LINE__, kSourcePath);
-    try {
+    // Out of memory nothing is recorded; the next call tries again.
+    KroZTryAllocate([&] {
         if (st.ring.empty())
             st.ring.resize(TRACE_RING_SIZE);
         if (st.next >= static_cast<int32_t>(st.ring.size()))
             st.next = 0;
         st.ring[static_cast<size_t>(st.next)] = buffer;
         ++st.next;
-    } catch (const std::bad_alloc&) {
-        // Nothing is recorded; the next call tries again.
-    }
+    });
 }
 
 int KroZDebug::GetTraceLog(KroZStringEx2* out)
@@ -365,16 +364,15 @@ int KroZDebug::GetTraceLog(KroZStringEx2* out)
     std::string work;
     int count = 0;
     const size_t size = st.ring.size();
-    try {
+    // Out of memory what fitted is returned.
+    KroZTryAllocate([&] {
         for (size_t i = 0, slot = static_cast<size_t>(st.next); i < size; ++i, slot = slot + 1 < size ? slot + 1 : 0) {
             if (st.ring[slot].empty())
                 continue;
             work += st.ring[slot];
             ++count;
         }
-    } catch (const std::bad_alloc&) {
-        // What fitted is returned.
-    }
+    });
 
     const char* workText = work.c_str();
     const size_t workLength = work.size();
@@ -403,13 +401,12 @@ int KroZDebug::GetTraceLog(KroZStringEx2* out)
 void KroZDebug::OpenDebugFile()
 {
     DebugState& st = State();
-    if (st.fp != nullptr)
+    if (st.file.IsOpen())
         return;
     std::snprintf(m_path_name, sizeof m_path_name, "%s", kDebugFileName);
-    st.fp = std::fopen(m_path_name, "a");
-    if (st.fp == nullptr)
+    if (!st.file.Open(m_path_name))
         return;
-    WriteTimeLine(st.fp, "Open");
+    WriteTimeLine(st.file, "Open");
     st.bWritten = 1;
     st.timeWritten = Now();
 }
@@ -418,11 +415,10 @@ void KroZDebug::CloseDebugFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp == nullptr)
+    if (!st.file.IsOpen())
         return;
-    WriteTimeLine(st.fp, "Close");
-    std::fclose(st.fp);
-    st.fp = nullptr;
+    WriteTimeLine(st.file, "Close");
+    st.file.Close();
     st.bWritten = 0;
 }
 
@@ -430,10 +426,9 @@ void KroZDebug::FlushDebugFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp == nullptr || st.bWritten == 0)
+    if (!st.file.IsOpen() || st.bWritten == 0)
         return;
-    std::fclose(st.fp);
-    st.fp = std::fopen(m_path_name, "a");
+    st.file.Open(m_path_name);
     st.bWritten = 0;
     st.timeWritten = Now();
 }
@@ -445,20 +440,20 @@ void KroZDebug::WriteDebugFile(const char* text)
     {
         KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
         OpenDebugFile();
-        if (st.fp == nullptr || text == nullptr || text[0] == '\0')
+        if (!st.file.IsOpen() || text == nullptr || text[0] == '\0')
             return;
         if (st.bShrink.load() == 0) {
-            std::fputs(text, st.fp);
+            st.file.Put(text);
             st.prevText[0] = '\0';
         } else if (std::strcmp(text, st.prevText) == 0) {
-            std::fputs(".", st.fp);
+            st.file.Put(".");
             ++st.sameCount;
         } else {
             if (st.sameCount > 0) {
-                std::fprintf(st.fp, "(x%d)\n", st.sameCount + 1);
+                st.file.PutFormatted("(x%d)\n", st.sameCount + 1);
                 st.sameCount = 0;
             }
-            std::fputs(text, st.fp);
+            st.file.Put(text);
             std::snprintf(st.prevText, sizeof st.prevText, "%s", text);
         }
         st.bWritten = 1;
@@ -473,13 +468,11 @@ void KroZDebug::DeleteFile()
 {
     DebugState& st = State();
     KroZStBlock<KroZSemaphoreX> guard(&st.fileLock, __LINE__, kSourcePath);
-    if (st.fp != nullptr) {
-        std::fclose(st.fp);
-        st.fp = nullptr;
+    if (st.file.IsOpen()) {
+        st.file.Close();
         st.bWritten = 0;
     }
-    if (m_path_name[0] != '\0')
-        std::remove(m_path_name);
+    AppendFile::Remove(m_path_name);
 }
 
 char* KroZDebug::GetAbsolutePathName(char* destination, const char* name)

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "KroZBuffer.h"
 #include "KroZFile.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorage.h"
 
@@ -73,12 +73,8 @@ bool KroZFileFormat::IsNeedLBConv() const
 
 bool KroZFileFormat::AttachFile(KroZFileSpecify const* pSpec)
 {
-    try {
-        m_pFile = std::make_unique<KroZFile>(pSpec);
-    } catch (std::bad_alloc const&) {
-        return false;
-    }
-    return true;
+    m_pFile.reset(KroZNewNoThrow<KroZFile>(pSpec));
+    return m_pFile != nullptr;
 }
 
 int16_t KroZFileFormat::CreateFile(KroZFileSpecify const* pSpec)
@@ -319,9 +315,12 @@ int16_t KroZFileFormat::ReadSessionHeader(uint32_t* pType, uint32_t* pSubType, u
             SwapWord(*pWord);
     }
     m_SessionHeader = header;
-    // Length 0 is a session never ended; below 20 is damage. Neither leads on to a next session.
-    if (header.length < kSessionHeaderBytes)
+    // Length 0 is a session never ended; below 20 is damage. Neither leads on to a next session:
+    // the walk stays on this header, so every later call refuses it again.
+    if (header.length < kSessionHeaderBytes) {
+        m_SessionHeader.length = 0;
         return KROZ_ERR_FORMAT_SESSION_HEADER;
+    }
     if (pType)
         *pType = header.type;
     if (pSubType)

@@ -4,29 +4,24 @@
 // and the caller turns that into its own status (usually KROZ_ERR_NO_MEMORY).
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
+
+#include "NoThrowAlloc.h"
 
 // A new object, or null when memory (also memory its constructor asks for) runs out.
 template <class T, class... Args>
 T* KroZNewNoThrow(Args&&... args) noexcept
 {
-    try {
-        return new (std::nothrow) T(std::forward<Args>(args)...);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return NewNoThrow<T>(std::forward<Args>(args)...);
 }
 
 // count value-initialised elements, or null when memory runs out. Release with delete[].
 template <class T>
 T* KroZNewArrayNoThrow(std::size_t count) noexcept
 {
-    try {
-        return new (std::nothrow) T[count]();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return NewArrayNoThrow<T>(count);
 }
 
 // Runs an operation that may allocate through the standard library (containers, strings);
@@ -34,10 +29,13 @@ T* KroZNewArrayNoThrow(std::size_t count) noexcept
 template <class Operation>
 bool KroZTryAllocate(Operation&& operation) noexcept
 {
-    try {
-        std::forward<Operation>(operation)();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return TryAllocate(std::forward<Operation>(operation));
+}
+
+// The same for an operation that answers a status: its status, or outOfMemory when it ran out.
+template <class Operation>
+int16_t KroZTryAllocateStatus(Operation&& operation, int16_t outOfMemory) noexcept
+{
+    int16_t status = outOfMemory;
+    return TryAllocate([&] { status = std::forward<Operation>(operation)(); }) ? status : outOfMemory;
 }

@@ -1,10 +1,10 @@
 #include "KroZRectW.h"
 
 #include "KroZMath.h"
+#include "KroZNoThrowAlloc.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <vector>
 
 static_assert(sizeof(_KROZRECTW) == 32, "the stored record is four doubles");
@@ -167,11 +167,8 @@ int16_t KroZRectW::CalcInsideRect2(_KROZRECTW* dst, const _KROZVECTOR2* pts, int
     KroZVector2 c = centre ? KroZVector2(*centre)
                            : KroZVector2(bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2);
     std::vector<KroZFig2LineP> edges;
-    try {
-        edges = BuildEdges(pts, count);
-    } catch (const std::bad_alloc&) {
+    if (!KroZTryAllocate([&] { edges = BuildEdges(pts, count); }))
         return -1;
-    }
 
     const KroZRectW first = DiagonalRayRect(edges, c, aspect);
     if (IsDegenerate(first.Width(), first.Height()))

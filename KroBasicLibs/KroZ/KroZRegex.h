@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZString.h"
 #include "KroZStringList.h"
 
@@ -34,5 +35,6 @@ private:
 template <class T>
 class KroZRegexCreator {
 public:
-    static KroZRegex* CreateInstance() { return new T(); }
+    // Null when memory runs out.
+    static KroZRegex* CreateInstance() { return KroZNewNoThrow<T>(); }
 };

@@ -281,7 +281,9 @@ int16_t KroZScramble::WriteScrambled(KroZStorage* source, KroZStorage* destinati
     KroZScrambleTiffExifHooks const* pHooks = g_pTiffExifHooks.load();
     KroZTiffExif* pMeta = exif;
     TiffExifPtr fromSource(nullptr, TiffExifDeleter{pHooks});
-    if (pMeta != nullptr && pHooks == nullptr) {
+    // Without the container the metadata could be neither written nor carried along: dropping
+    // it silently would lose what the user asked to keep.
+    if (pHooks == nullptr && (pMeta != nullptr || kind == FILEFORMAT_TIFF)) {
         return KROZ_ERR_NOT_OFFERED;
     }
     if (pMeta == nullptr && kind == FILEFORMAT_TIFF && pHooks != nullptr) {

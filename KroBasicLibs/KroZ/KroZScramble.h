@@ -89,7 +89,8 @@ public:
     int16_t CanScrambleFileDecode(void const* path, KroZBuffer<unsigned char>* data,
                                   _KROZSCRAMBLE_STORAGE_HEADER* header, KroZTiffExif* exif);
     // bScramble: writes the scrambled storage of the source's bytes; otherwise reads one and
-    // writes the unscrambled body. Stops at the first failure.
+    // writes the unscrambled body. Stops at the first failure. Metadata (exif, or a TIFF
+    // source's own) without registered TIFF/EXIF hooks answers KROZ_ERR_NOT_OFFERED.
     int16_t ScrambleStorage(KroZStorage* source, KroZStorage* destination, unsigned char bScramble,
                             KroZBuffer<unsigned char>* data, KroZTiffExif* exif, _FILEFORMAT kind);
     // ScrambleStorage between two files named by C-text paths. A destination that is the source

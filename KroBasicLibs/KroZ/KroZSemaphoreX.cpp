@@ -67,14 +67,14 @@ constexpr QueueAssertLines kCommonQueueLines{1449, 1453, 1478};
 
 } // namespace
 
-bool KroZSemaphoreXSpin::m_bLockFastEnable = false;
-bool KroZSemaphoreXSpin::m_bSupportSSE2 = false;
+std::atomic<bool> KroZSemaphoreXSpin::m_bLockFastEnable{false};
+std::atomic<bool> KroZSemaphoreXSpin::m_bSupportSSE2{false};
 
-bool KroZSemaphoreX::m_bInit = false;
-MPTaskID KroZSemaphoreX::m_MainTID = nullptr;
-int32_t KroZSemaphoreX::m_nSpinLoopCountDefault = 1000;
-int32_t KroZSemaphoreX::m_nZeroLoopCountDefault = 50;
-bool KroZSemaphoreX::m_bLockFastEnable = false;
+std::atomic<bool> KroZSemaphoreX::m_bInit{false};
+std::atomic<MPTaskID> KroZSemaphoreX::m_MainTID{nullptr};
+std::atomic<int32_t> KroZSemaphoreX::m_nSpinLoopCountDefault{1000};
+std::atomic<int32_t> KroZSemaphoreX::m_nZeroLoopCountDefault{50};
+std::atomic<bool> KroZSemaphoreX::m_bLockFastEnable{false};
 KroZSemaphoreXSpin KroZSemaphoreX::m_sem4WaitObjectPool;
 std::atomic<int32_t> KroZSemaphoreX::ms_ListCnt[3] = {};
 

@@ -36,9 +36,9 @@ public:
     static void ErrorFunc4Lock(int64_t value);
 
     // Several processors: inner locks retry at once instead of sleeping 1 ms.
-    static bool m_bLockFastEnable;
+    static std::atomic<bool> m_bLockFastEnable;
     // Pause hints between failed attempts.
-    static bool m_bSupportSSE2;
+    static std::atomic<bool> m_bSupportSSE2;
 
     std::atomic<int64_t> m_Semaphore;
 };
@@ -165,11 +165,12 @@ public:
             SetLoopCounts(0, 0);
     }
 
-    static bool m_bInit;
-    static MPTaskID m_MainTID;
-    static int32_t m_nSpinLoopCountDefault;
-    static int32_t m_nZeroLoopCountDefault;
-    static bool m_bLockFastEnable;
+    // Set once by Init; read by every lock made afterwards, on any thread.
+    static std::atomic<bool> m_bInit;
+    static std::atomic<MPTaskID> m_MainTID;
+    static std::atomic<int32_t> m_nSpinLoopCountDefault;
+    static std::atomic<int32_t> m_nZeroLoopCountDefault;
+    static std::atomic<bool> m_bLockFastEnable;
     static KroZSemaphoreXSpin m_sem4WaitObjectPool;
 
     KroZSemaphoreXSpin m_sem;

@@ -1,8 +1,8 @@
 #include "KroZStorageStrIO.h"
 
-#include <exception>
 #include <string>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZString.h"
 
 namespace {
@@ -25,7 +25,7 @@ int32_t KroZStorageStrIO::GetString(KroZString& text)
     if (c < 0) {
         return 0;
     }
-    try {
+    const bool bFitted = KroZTryAllocate([&] {
         std::string line;
         line.reserve(ms_nBufAllocLength);
         while (c >= 0 && !EndsLine(c)) {
@@ -33,8 +33,6 @@ int32_t KroZStorageStrIO::GetString(KroZString& text)
             c = GetC();
         }
         text = line.c_str();
-    } catch (std::exception const&) {
-        return 0;
-    }
-    return 1;
+    });
+    return bFitted ? 1 : 0;
 }

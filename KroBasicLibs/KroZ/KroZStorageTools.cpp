@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "KroZKanji.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "KroZStorageFile.h"
-#include "KroZStringEx2.h"
 #include "KroZString.h"
+#include "KroZStringEx2.h"
 #include "KroZTextScan.h"
 
 namespace {
@@ -303,7 +304,7 @@ int16_t KroZStorageTools::StripCComment(KroZStorage* pSource, KroZStorage* pTarg
     bool bDoubleByte = KroZTextScanRuleFor(KroZStringTypeDefine::CODEPAGE_SYSTEM) == KroZTextScanRule::DoubleByte;
     char const* eol = eolType == EOL_TYPE_LF ? "\n" : eolType == EOL_TYPE_CR ? "\r" : "\r\n";
     std::string result;
-    try {
+    const bool bFitted = KroZTryAllocate([&] {
         std::string joined;
         {
             KroZStorageReader reader(pSource);
@@ -327,11 +328,11 @@ int16_t KroZStorageTools::StripCComment(KroZStorage* pSource, KroZStorage* pTarg
                 result += eol;
             }
         }
-    } catch (std::bad_alloc const&) {
-        pSource->SetMarker(savedMarker, KroZStorage::EStorageFrom_Begin);
+    });
+    pSource->SetMarker(savedMarker, KroZStorage::EStorageFrom_Begin);
+    if (!bFitted) {
         return KROZ_ERR_FAILED;
     }
-    pSource->SetMarker(savedMarker, KroZStorage::EStorageFrom_Begin);
     if (result.empty()) {
         return KROZ_OK;
     }
@@ -429,11 +430,8 @@ template <>
 int16_t KroZStorageReader::ReadString<KroZStringEx2>(KroZStringEx2* pText)
 {
     std::string line;
-    try {
-        if (!ReadLine(line)) {
-            return KROZ_ERR_FAILED;
-        }
-    } catch (std::bad_alloc const&) {
+    bool bRead = false;
+    if (!KroZTryAllocate([&] { bRead = ReadLine(line); }) || !bRead) {
         return KROZ_ERR_FAILED;
     }
     pText->SetString(line.data(), static_cast<int>(line.size()));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 #include "Timing.h"
 
@@ -86,11 +87,16 @@ int16_t KroZThreadBase::StartRun(int ms, int16_t (*pCreate)(KroZThreadBase* pSel
     // beside a lock we do not hold.
     m_RunLock.Lock(__LINE__, kSourcePath, nullptr, nullptr);
 
+    std::shared_ptr<KroZThreadRunEnd> spRunEnd;
+    if (!KroZTryAllocate([&] { spRunEnd = std::make_shared<KroZThreadRunEnd>(); })) {
+        m_RunLock.Unlock();
+        return KROZ_ERR_NO_MEMORY;
+    }
     std::shared_ptr<KroZThreadRunEnd> spPrevious;
     {
         std::lock_guard<std::mutex> guard(m_RunEndMutex);
-        spPrevious = m_spRunEnd;
-        m_spRunEnd = std::make_shared<KroZThreadRunEnd>();
+        spPrevious = std::move(m_spRunEnd);
+        m_spRunEnd = std::move(spRunEnd);
     }
     // The previous task released the run lock; its last instructions follow right after.
     if (spPrevious)

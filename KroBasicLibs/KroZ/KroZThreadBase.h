@@ -65,7 +65,8 @@ public:
     virtual void SetThreadName(const KroZString& name);
 
     // Starts a run. 0; KROZ_ERR_THREAD_TIMEOUT (-11011) when a previous run may still be active
-    // and ms < 1, or it did not end within ms; or the failure of CreateThreadSelf.
+    // and ms < 1, or it did not end within ms; KROZ_ERR_NO_MEMORY; or the failure of
+    // CreateThreadSelf.
     int16_t CreateThread(int ms);
     // Waits for the current run to end: -1 without limit, 0 only tests, n up to n ms. 0 when no
     // run is active (also for a thread never started), -11011 when the time ran out.

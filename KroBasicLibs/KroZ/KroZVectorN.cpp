@@ -1,6 +1,7 @@
 #include "KroZVectorN.h"
 
 #include "KroZMath.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZNumberText.h"
 #include "KroZStatus.h"
 
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr double kPivotFloor = 1e-100;
-// Runs an operation that allocates; running out of memory becomes a status, since exceptions do
-// not leave the engine's functions.
-template <class Operation>
-int16_t Guarded(Operation operation)
-{
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return KROZ_ERR_NO_MEMORY;
-    }
-}
-
 // columns x rows zeros for the operations' own results; out of memory stays an exception here
 // and becomes a status where a status-returning operation catches it.
 KroZMatrixN Zeros(int columns, int rows)
@@ -118,16 +107,16 @@ int16_t KroZMatrixN::SetDimension(int columns, int rows)
     if (rows < 0)
         rows = columns;
     m_Columns.clear();
-    return Guarded([&] {
+    return KroZTryAllocateStatus([&] {
         if (columns > 0)
             m_Columns.assign(static_cast<size_t>(columns), KroZVectorN(rows));
         return int16_t{0};
-    });
+    }, KROZ_ERR_NO_MEMORY);
 }
 
 int16_t KroZMatrixN::Rev(KroZMatrixN* out) const
 {
-    return Guarded([&] { return RevInternal(out); });
+    return KroZTryAllocateStatus([&] { return RevInternal(out); }, KROZ_ERR_NO_MEMORY);
 }
 
 int16_t KroZMatrixN::RevInternal(KroZMatrixN* out) const
@@ -343,7 +332,7 @@ int16_t FinishPseudoInverse(const KroZMatrixN& a, int16_t status, const KroZMatr
 
 int16_t KroZMatrixN::CalcPseudoInverse(KroZMatrixN* out) const
 {
-    return Guarded([&] { return PseudoInverseInternal(out); });
+    return KroZTryAllocateStatus([&] { return PseudoInverseInternal(out); }, KROZ_ERR_NO_MEMORY);
 }
 
 int16_t KroZMatrixN::PseudoInverseInternal(KroZMatrixN* out) const
@@ -368,7 +357,7 @@ int16_t KroZMatrixN::PseudoInverseInternal(KroZMatrixN* out) const
 
 int16_t KroZMatrixN::CalcRightPseudoInverse(KroZMatrixN* out) const
 {
-    return Guarded([&] { return RightPseudoInverseInternal(out); });
+    return KroZTryAllocateStatus([&] { return RightPseudoInverseInternal(out); }, KROZ_ERR_NO_MEMORY);
 }
 
 int16_t KroZMatrixN::RightPseudoInverseInternal(KroZMatrixN* out) const

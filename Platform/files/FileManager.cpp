@@ -1,5 +1,6 @@
 #include "FileManager.h"
 
+#include "NoThrowAlloc.h"
 #include "TextEncoding.h"
 
 #include <cerrno>
@@ -479,7 +480,11 @@ OSErr FSOpenIterator(const FSRef* container, FSIterator* iterator)
         close(fd);
         return FSErrorFromErrno(error);
     }
-    *iterator = new FSIteratorState{directory, container->path};
+    *iterator = NewNoThrow<FSIteratorState>(FSIteratorState{directory, container->path});
+    if (!*iterator) {
+        closedir(directory);
+        return memFullErr;
+    }
     return kFMNoErr;
 }
 

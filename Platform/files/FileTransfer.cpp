@@ -1,14 +1,48 @@
 #include "FileTransfer.h"
 
+#include "NoThrowAlloc.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
+
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+constexpr size_t kTemporarySuffixLength = sizeof kTemporarySuffix - 1;
+
+// Taken while the engine's static data is set up, before any write of ours can have begun.
+// File times come from the kernel's coarse clock, which may lag this reading by a tick: a second
+// earlier keeps a file made just after the start from passing for an older one.
+struct timespec ProcessStartTime()
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= 1;
+    return now;
+}
+const struct timespec g_ProcessStart = ProcessStartTime();
+
+bool IsBefore(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool IsTemporarySuffixCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -91,15 +125,107 @@ OSErr CopyContents(int from, int to)
     return CopyWithReadWrite(from, to);
 }
 
+// Our prefix, the destination's name cut to fit, and the six characters mkostemp fills in.
+std::string TemporaryPathFor(const std::string& destination)
+{
+    const size_t room = NAME_MAX - (sizeof kFSTemporaryPrefix - 1) - kTemporarySuffixLength;
+    return FolderOf(destination) + "/" + kFSTemporaryPrefix + NameOf(destination).substr(0, room) + kTemporarySuffix;
+}
+
+bool IsOurTemporaryName(const char* name)
+{
+    const size_t length = std::strlen(name);
+    const size_t prefix = sizeof kFSTemporaryPrefix - 1;
+    if (length < prefix + kTemporarySuffixLength || std::strncmp(name, kFSTemporaryPrefix, prefix) != 0)
+        return false;
+    const char* suffix = name + length - kTemporarySuffixLength;
+    if (suffix[0] != '.')
+        return false;
+    for (size_t i = 1; i < kTemporarySuffixLength; ++i) {
+        if (!IsTemporarySuffixCharacter(suffix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsStaleTemporary(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() && IsBefore(info.st_mtim, g_ProcessStart);
+}
+
+// One candidate: it must still be the regular file of ours that was listed, and no writer may
+// hold it (a living writer keeps it locked until it is renamed into place).
+void RemoveIfStale(int folder, const char* name)
+{
+    struct stat listed;
+    if (fstatat(folder, name, &listed, AT_SYMLINK_NOFOLLOW) != 0 || !IsStaleTemporary(listed))
+        return;
+    Descriptor file(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    if (file.Get() < 0 || fstat(file.Get(), &opened) != 0 || opened.st_dev != listed.st_dev ||
+        opened.st_ino != listed.st_ino || flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    struct stat current;
+    if (fstatat(folder, name, &current, AT_SYMLINK_NOFOLLOW) == 0 && current.st_dev == opened.st_dev &&
+        current.st_ino == opened.st_ino)
+        unlinkat(folder, name, 0);
+}
+
+// True the first time a folder is written: leftovers are older than this process, so one sweep
+// per folder is enough, and writing many files into one folder does not list it every time.
+// Named by path and identity, so a new folder that reuses a removed one's inode is swept too.
+bool IsFirstSweepOf(int folder, const std::string& folderPath)
+{
+    struct stat info;
+    if (fstat(folder, &info) != 0)
+        return false;
+    // Never destroyed: files may still be written while the process's statics are torn down.
+    struct SweptFolders {
+        std::mutex lock;
+        std::set<std::tuple<dev_t, ino_t, std::string>> folders;  // guarded by lock
+    };
+    static SweptFolders* const s_pSwept = NewNoThrow<SweptFolders>();
+    // Out of memory a folder is swept again, which is harmless.
+    if (!s_pSwept)
+        return true;
+    std::lock_guard<std::mutex> guard(s_pSwept->lock);
+    bool first = true;
+    TryAllocate([&] { first = s_pSwept->folders.emplace(info.st_dev, info.st_ino, folderPath).second; });
+    return first;
+}
+
+// What a write of ours cut short (a killed process) is cleared away when the folder is written
+// next; nothing that is not ours, not a regular file or not older than this process is touched.
+void RemoveStaleTemporaries(const std::string& folderPath)
+{
+    DIR* folder = opendir(folderPath.c_str());
+    if (!folder)
+        return;
+    if (!IsFirstSweepOf(dirfd(folder), folderPath)) {
+        closedir(folder);
+        return;
+    }
+    while (const struct dirent* entry = readdir(folder)) {
+        if (IsOurTemporaryName(entry->d_name))
+            RemoveIfStale(dirfd(folder), entry->d_name);
+    }
+    closedir(folder);
+}
+
 // A temporary file beside the destination, filled by `fill`, made durable when asked, then put
 // into place: without replacing anything, or atomically over the old file.
 template <class Fill>
 OSErr WriteBeside(const std::string& destination, mode_t mode, bool durable, bool replace, Fill fill)
 {
-    std::string temporary = FolderOf(destination) + "/." + NameOf(destination) + ".XXXXXX";
+    RemoveStaleTemporaries(FolderOf(destination));
+    std::string temporary = TemporaryPathFor(destination);
     Descriptor target(mkostemp(temporary.data(), O_CLOEXEC));
     if (target.Get() < 0)
         return FSErrorFromErrno(errno);
+    // The lock lives on the open file, which the second descriptor keeps open past the checked
+    // close until the rename is over: a cleaner in another process then leaves the file alone.
+    flock(target.Get(), LOCK_EX | LOCK_NB);
+    Descriptor lockHolder(dup(target.Get()));
     OSErr err = fill(target.Get());
     if (err == kFMNoErr && fchmod(target.Get(), mode) != 0)
         err = FSErrorFromErrno(errno);

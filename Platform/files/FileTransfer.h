@@ -3,13 +3,19 @@
 //
 // Nothing here replaces an existing item unless asked to: new names are taken with a no-replace
 // rename, so a file that appeared in the meantime is kept and the call fails with
-// kFMDuplicateNameErr. Asked to replace, the old item is swapped for the new one atomically. Files are written under a temporary name beside their destination and
-// renamed into place, so nobody ever sees one half written.
+// kFMDuplicateNameErr. Asked to replace, the old item is swapped for the new one atomically.
+// Files are written under a temporary name beside their destination and renamed into place, so
+// nobody ever sees one half written. A temporary name is kFSTemporaryPrefix, the destination's
+// name and a dot with six letters or digits; temporaries of that shape that a killed process left
+// behind (regular files of this user, older than this process, not locked by a living writer)
+// are removed the first time this process writes into their folder.
 
 #include <cstddef>
 #include <string>
 
 #include "FileManager.h"
+
+inline constexpr char kFSTemporaryPrefix[] = ".lumivane-partial.";
 
 // Whether two paths lead to one object: both exist and share (device, inode), links followed.
 // A missing path is never the same as anything.

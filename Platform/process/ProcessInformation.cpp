@@ -4,8 +4,6 @@
 #include <climits>
 #include <unistd.h>
 
-#include "KroMFinderFunctions.h"
-
 OSErr GetProcessInformation(const ProcessSerialNumber* process, ProcessInfoRec* info)
 {
     if (process == nullptr || info == nullptr)

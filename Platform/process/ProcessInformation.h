@@ -4,7 +4,12 @@
 #include <cstdint>
 #include "FileManager.h"
 
-struct ProcessSerialNumber;
+struct ProcessSerialNumber {
+    uint32_t highLongOfPSN;
+    uint32_t lowLongOfPSN;
+};
+
+constexpr OSErr procNotFound = -600;
 
 enum : uint32_t {
     kNoProcess = 0,

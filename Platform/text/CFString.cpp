@@ -1,5 +1,7 @@
 #include "CFString.h"
 
+#include "NoThrowAlloc.h"
+
 #include <cstring>
 #include <string>
 
@@ -10,8 +12,11 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFString
     std::string units;
     if (TextEncodingConvert(encoding, TextEncodingUTF16(), text, std::strlen(text), units) != 0)
         return nullptr;
-    auto* string = new __CFString;
-    string->m_units.resize(units.size() / sizeof(UniChar));
+    auto* string = NewNoThrow<__CFString>();
+    if (string == nullptr || !TryAllocate([&] { string->m_units.resize(units.size() / sizeof(UniChar)); })) {
+        delete string;
+        return nullptr;
+    }
     if (!string->m_units.empty())
         std::memcpy(string->m_units.data(), units.data(), string->m_units.size() * sizeof(UniChar));
     return string;
@@ -21,8 +26,11 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* units, C
 {
     if (count < 0 || (units == nullptr && count > 0))
         return nullptr;
-    auto* string = new __CFString;
-    string->m_units.assign(units, units + count);
+    auto* string = NewNoThrow<__CFString>();
+    if (string == nullptr || !TryAllocate([&] { string->m_units.assign(units, units + count); })) {
+        delete string;
+        return nullptr;
+    }
     return string;
 }
 

@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include "NoThrowAlloc.h"
+
 #include <iconv.h>
 
 #include <atomic>
@@ -132,7 +134,11 @@ OSStatus TECCreateConverter(TECObjectRef* converter, TextEncoding from, TextEnco
     iconv_t cd = iconv_open(toName, fromName);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return kTECNoConversionPathErr;
-    *converter = new OpaqueTECObjectRef{cd, from, to};
+    *converter = NewNoThrow<OpaqueTECObjectRef>(OpaqueTECObjectRef{cd, from, to});
+    if (*converter == nullptr) {
+        iconv_close(cd);
+        return memFullErr;
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // temporary folder, with path objects made for names inside it.
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,6 +54,16 @@ protected:
     std::vector<std::string> Sorted(const KroZListTemplate<T>& list) const
     {
         std::vector<std::string> names = Relative(list);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Every item below the folder, relative and sorted.
+    static std::vector<std::string> Listing(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            names.push_back(entry.path().lexically_relative(folder).string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -112,6 +112,27 @@ TEST(KroYOneShotThreadTest, AFailedStartLeavesTheObjectUsable)
     EXPECT_EQ(shot.WaitOneShotThreadDone(), 1);
 }
 
+TEST(KroYOneShotThreadTest, AThrowingBeforeRunFailsCreationInsteadOfHanging)
+{
+    class FailingStart : public CountingShot {
+    public:
+        void BeforeRun() override
+        {
+            if (m_bFailStart.load())
+                throw std::runtime_error("start failed");
+            CountingShot::BeforeRun();
+        }
+        std::atomic<bool> m_bFailStart{true};
+    };
+    FailingStart shot;
+    EXPECT_EQ(shot.CreateOneShotThread(), KROZ_ERR_THREAD_CREATE);
+    EXPECT_FALSE(shot.IsOneShotThreadAlive());
+    shot.m_bFailStart.store(false);
+    ASSERT_EQ(shot.CreateOneShotThread(), KROZ_OK);
+    ASSERT_EQ(shot.TriggerOneShotThread(), KROZ_OK);
+    EXPECT_EQ(shot.WaitOneShotThreadDone(), 1);
+}
+
 TEST(KroYOneShotThreadTest, AThrowingJobReportsFailureAndTheThreadCarriesOn)
 {
     CountingShot shot;

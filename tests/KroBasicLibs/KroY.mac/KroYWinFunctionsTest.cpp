@@ -39,8 +39,11 @@ TEST(KroYWinFunctions, StricmpTable)
         {nullptr, nullptr, 0},
         {nullptr, "x", -1},   // null no longer compares equal to a text
         {"x", nullptr, 1},
-        {"bad\xFF", "x", -1}, // a text that cannot be converted sorts first
+        {"bad\xFF", "x", -1}, // texts that cannot be converted compare by their bytes
         {"x", "bad\xFF", 1},
+        {"bad\xFF", "bad\xFE", 1},
+        {"bad\xFE", "bad\xFF", -1},
+        {"Bad\xFF", "bAD\xFF", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stricmp(c.a, c.b), c.expected) << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)");
@@ -139,6 +142,22 @@ TEST(KroYWinFunctions, MemoryFillsAndFixedAnswers)
     EXPECT_STREQ(name, "keep");
     EXPECT_EQ(CreateFileA("x", 0, 0, nullptr, 0, 0, nullptr), nullptr);
     EXPECT_EQ(SetThreadPriority(GetCurrentThread(), 2), 0);
+}
+
+TEST(KroYWinFunctions, GeometryQueriesWriteEveryOutput)
+{
+    DWORD disk[4] = {7, 7, 7, 7};
+    EXPECT_EQ(GetDiskFreeSpace("/", &disk[0], &disk[1], &disk[2], &disk[3]), 1);
+    for (DWORD value : disk)
+        EXPECT_EQ(value, 0u);
+    EXPECT_EQ(GetDiskFreeSpace("/", nullptr, nullptr, nullptr, nullptr), 1);
+    tagRECT rect{1, 2, 3, 4};
+    EXPECT_EQ(GetClientRect(nullptr, &rect), 1);
+    EXPECT_EQ(rect.left | rect.top | rect.right | rect.bottom, 0);
+    tagPOINT point{5, 6};
+    EXPECT_EQ(GetCursorPos(&point), 1);
+    EXPECT_EQ(point.x | point.y, 0);
+    EXPECT_EQ(GetClientRect(nullptr, nullptr) + GetCursorPos(nullptr), 2);
 }
 
 TEST(KroYWinFunctions, DeleteObjectDestroysTheObjectThroughItsDestructor)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -19,10 +20,19 @@ TEST(KroZDivU, ExactOverThirtyTwoBitValues)
         for (uint32_t n : edges)
             EXPECT_EQ(div.Div(n), n / d) << n << "/" << d;
     }
+    // Divisors of every size, odd and even alike (powers of two and their multiples included),
+    // against dividends of every size.
+    int evenDivisors = 0;
     for (int i = 0; i < 2000000; ++i) {
-        const uint32_t d = rng() | 1u, n = rng();
+        const uint32_t d = std::max<uint32_t>(1u, rng() >> (rng() % 32)) << (i % 3 == 0 ? rng() % 8 : 0);
+        const uint32_t n = rng() >> (rng() % 32);
+        if (d == 0)
+            continue;
+        evenDivisors += d % 2 == 0;
         ASSERT_EQ(KroZDivU(d).Div(n), n / d) << n << "/" << d;
+        ASSERT_EQ(KroZDivU(d).Div(n / d * d), n / d) << "exact multiple " << n / d * d << "/" << d;
     }
+    EXPECT_GT(evenDivisors, 500000);
     EXPECT_EQ(KroZDivU(0).Div(17), 17u);
 }
 

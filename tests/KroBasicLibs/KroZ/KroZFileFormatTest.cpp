@@ -213,6 +213,20 @@ TEST_F(KroZFileFormatTest, DamagedSessionLengthsEndTheWalk)
     }
 }
 
+TEST_F(KroZFileFormatTest, ASessionShorterThanItsHeaderIsRefusedAtOnce)
+{
+    for (uint32_t length : {1u, 2u, 10u, 19u}) {
+        tree.WriteFile("c", FileHeader(0, 1, 76) + SessionHeader(length, 1, 0) + std::string(40, 'd'));
+        KroZFileSpecify spec = Spec("c");
+        KroZFileFormat format;
+        ASSERT_EQ(0, format.OpenForRead(&spec));
+        uint32_t type = 99;
+        EXPECT_EQ(KROZ_ERR_FORMAT_SESSION_HEADER, format.ReadSessionHeader(&type, nullptr, nullptr)) << length;
+        EXPECT_EQ(99u, type) << length;
+        EXPECT_EQ(KROZ_ERR_FORMAT_SESSION_HEADER, format.ReadSessionHeader(nullptr, nullptr, nullptr)) << length;
+    }
+}
+
 TEST_F(KroZFileFormatTest, ASessionLeftOpenKeepsLengthZeroAndIsRefused)
 {
     KroZFileSpecify spec = Spec("c");

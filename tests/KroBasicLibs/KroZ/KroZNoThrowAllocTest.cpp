@@ -36,6 +36,9 @@ TEST(KroZNoThrowAlloc, AnswersNullOrFalseInsteadOfThrowing)
     EXPECT_EQ(v.size(), 9u);
     v.pop_back();
     EXPECT_EQ(v.size(), 8u);
+
+    EXPECT_EQ(KroZTryAllocateStatus([] { return int16_t{-7}; }, -10003), -7);
+    EXPECT_EQ(KroZTryAllocateStatus([]() -> int16_t { throw std::bad_alloc(); }, -10003), -10003);
 }
 
 } // namespace

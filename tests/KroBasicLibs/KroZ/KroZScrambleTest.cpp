@@ -289,9 +289,10 @@ TEST(KroZScramble, MetadataGoesThroughTheRegisteredContainer)
         KroZStorageMemoryWrite out;
         EXPECT_EQ(KROZ_ERR_NOT_OFFERED, scramble.ScrambleStorage(&source, &out, 1, nullptr, AsExif(&meta),
                                                                  KroZScramble::FILEFORMAT_UNKNOWN));
-        // A TIFF source without the container simply carries no metadata.
-        EXPECT_EQ(KROZ_OK, scramble.ScrambleStorage(&source, &out, 1, nullptr, nullptr, KroZScramble::FILEFORMAT_TIFF));
-        EXPECT_EQ(1256, out.GetLength());
+        // A TIFF source's own metadata cannot be carried without the container either.
+        EXPECT_EQ(KROZ_ERR_NOT_OFFERED,
+                  scramble.ScrambleStorage(&source, &out, 1, nullptr, nullptr, KroZScramble::FILEFORMAT_TIFF));
+        EXPECT_EQ(0, out.GetLength());
     }
     HooksInstalled fake(&kFakeHooks);
     KroZStorageMemBrowse source(body.data(), 1000);

@@ -66,13 +66,13 @@ private:
 
 TEST(KroZSemaphoreXTest, InitMakesTheStaticInitialisationThreadTheMainThread)
 {
-    EXPECT_TRUE(KroZSemaphoreX::m_bInit);
-    EXPECT_EQ(KroZSemaphoreX::m_MainTID, MPCurrentTaskID());
+    EXPECT_TRUE(KroZSemaphoreX::m_bInit.load());
+    EXPECT_EQ(KroZSemaphoreX::m_MainTID.load(), MPCurrentTaskID());
     const bool bSeveral = MPProcessors() >= 2;
-    EXPECT_EQ(KroZSemaphoreX::m_nSpinLoopCountDefault, bSeveral ? 1000 : 0);
-    EXPECT_EQ(KroZSemaphoreX::m_nZeroLoopCountDefault, bSeveral ? 50 : 0);
-    EXPECT_EQ(KroZSemaphoreX::m_bLockFastEnable, bSeveral);
-    EXPECT_EQ(KroZSemaphoreXSpin::m_bLockFastEnable, bSeveral);
+    EXPECT_EQ(KroZSemaphoreX::m_nSpinLoopCountDefault.load(), bSeveral ? 1000 : 0);
+    EXPECT_EQ(KroZSemaphoreX::m_nZeroLoopCountDefault.load(), bSeveral ? 50 : 0);
+    EXPECT_EQ(KroZSemaphoreX::m_bLockFastEnable.load(), bSeveral);
+    EXPECT_EQ(KroZSemaphoreXSpin::m_bLockFastEnable.load(), bSeveral);
     EXPECT_EQ(KroZSemaphoreX::Init(), 0);
 }
 

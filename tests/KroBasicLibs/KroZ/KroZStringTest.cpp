@@ -87,6 +87,28 @@ TEST_F(KroZStringTest, AssigningFromItselfOrItsOwnTextKeepsTheText)
     }
 }
 
+// A pointer taken before an assignment stays readable until the next one: assigning from it
+// must not read the block that very assignment frees.
+TEST_F(KroZStringTest, AssigningFromTheBlockRetiredByTheLastAssignmentKeepsTheText)
+{
+    for (size_t length : {200u, 1000u}) {
+        std::string first;
+        for (size_t i = 0; i < length; ++i)
+            first += static_cast<char>('a' + i % 26);
+        KroZString s(first.c_str());
+        const char* retired = s;
+        s = std::string(length + 40, 'z').c_str();
+        s.SetString(retired, 16);  // short: lands in the inline buffer
+        EXPECT_EQ(std::string(s), first.substr(0, 16)) << length;
+
+        KroZString t(first.c_str());
+        retired = t;
+        t = std::string(length + 40, 'z').c_str();
+        t = retired;  // long: a new heap block
+        EXPECT_EQ(std::string(t), first) << length;
+    }
+}
+
 TEST_F(KroZStringTest, AppendingItselfDoublesTheText)
 {
     for (size_t length : {3u, 63u, 64u, 127u, 200u}) {

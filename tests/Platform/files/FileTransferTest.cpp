@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <climits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +137,82 @@ TEST(FileTransfer, WriteReplacesAtomicallyAndKeepsTheMode)
     tree.MakeFolder("d");
     EXPECT_EQ(FSWriteFileAtomically(tree.Path("d").c_str(), "x", 1), kFMNotAFileErr);
     EXPECT_EQ(EntriesIn(tree.Root()), 3u);
+}
+
+// A temporary a killed write left behind: our name, this user, older than the process.
+class StaleTemporaries : public ::testing::Test {
+protected:
+    std::string Ours(const std::string& name) const { return std::string(kFSTemporaryPrefix) + name + ".a1B2c3"; }
+    void MakeOld(const std::string& relative) const
+    {
+        const struct timespec old[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, m_Tree.Path(relative).c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    PlatformFileTempTree m_Tree;
+};
+
+TEST_F(StaleTemporaries, WritingAFolderRemovesOnlyOurOwnLeftovers)
+{
+    const std::string stale = Ours("photo.jpg");
+    const std::string fresh = Ours("other.jpg");
+    const std::string link = Ours("linked.jpg");
+    const std::string foreign = ".photo.jpg.a1B2c3";
+    m_Tree.WriteFile(stale, "half written");
+    MakeOld(stale);
+    m_Tree.WriteFile(fresh, "being written now");
+    m_Tree.WriteFile(foreign, "someone else's");
+    MakeOld(foreign);
+    m_Tree.MakeFolder("elsewhere");
+    m_Tree.WriteFile("elsewhere/target", "not ours to delete");
+    MakeOld("elsewhere/target");
+    m_Tree.MakeLink(link, m_Tree.Path("elsewhere/target"));
+    MakeOld(link);
+    const std::string folderLike = Ours("folder");
+    m_Tree.MakeFolder(folderLike);
+    MakeOld(folderLike);
+
+    ASSERT_EQ(FSWriteFileAtomically(m_Tree.Path("photo.jpg").c_str(), "new", 3), kFMNoErr);
+    EXPECT_FALSE(m_Tree.Exists(stale));
+    EXPECT_TRUE(m_Tree.Exists(fresh));
+    EXPECT_TRUE(m_Tree.Exists(foreign));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Tree.Path(link)));
+    EXPECT_EQ(m_Tree.ReadFile("elsewhere/target"), "not ours to delete");
+    EXPECT_TRUE(m_Tree.Exists(folderLike));
+    EXPECT_EQ(m_Tree.ReadFile("photo.jpg"), "new");
+}
+
+TEST_F(StaleTemporaries, AnotherUsersLeftoverIsKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "handing a file to another user needs root";
+    const std::string theirs = Ours("theirs.jpg");
+    m_Tree.WriteFile(theirs, "x");
+    MakeOld(theirs);
+    ASSERT_EQ(lchown(m_Tree.Path(theirs).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(FSCopyFile(m_Tree.Path(theirs).c_str(), m_Tree.Path("copy").c_str(), false), kFMNoErr);
+    EXPECT_TRUE(m_Tree.Exists(theirs));
+}
+
+TEST_F(StaleTemporaries, ALeftoverAWriterStillHoldsIsKept)
+{
+    const std::string held = Ours("held.jpg");
+    m_Tree.WriteFile(held, "x");
+    MakeOld(held);
+    const int fd = open(m_Tree.Path(held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(FSWriteFileAtomically(m_Tree.Path("f").c_str(), "x", 1), kFMNoErr);
+    EXPECT_TRUE(m_Tree.Exists(held));
+    close(fd);
+}
+
+TEST(FileTransfer, ALongNameStillFindsRoomForItsTemporary)
+{
+    PlatformFileTempTree tree;
+    const std::string longName(NAME_MAX, 'n');
+    EXPECT_EQ(FSWriteFileAtomically(tree.Path(longName).c_str(), "x", 1), kFMNoErr);
+    EXPECT_EQ(tree.ReadFile(longName), "x");
+    EXPECT_EQ(EntriesIn(tree.Root()), 1u);
 }
 
 TEST(FileTransfer, CopiesKeepTheSourceTimes)

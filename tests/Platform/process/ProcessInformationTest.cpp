@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "KroMFinderFunctions.h"
-
 namespace {
 
 TEST(ProcessInformation, OnlyThisProcessIsKnown)

@@ -1,0 +1,85 @@
+#include "CalendarTime.h"
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Pins the system time zone for one test, restoring what was there.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        const char* previous = std::getenv("TZ");
+        m_hadZone = previous != nullptr;
+        if (m_hadZone)
+            m_previous = previous;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (m_hadZone)
+            setenv("TZ", m_previous.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_hadZone = false;
+    std::string m_previous;
+};
+
+TEST(CalendarTime, UTCBreakdownWithWeekday)
+{
+    const struct {
+        int64_t seconds;
+        CalendarFields fields;
+        int weekday;
+    } cases[] = {
+        {0, {1970, 1, 1, 0, 0, 0}, 4},
+        {951782400, {2000, 2, 29, 0, 0, 0}, 2},
+        {1700000000, {2023, 11, 14, 22, 13, 20}, 2},
+        {-2082844800, {1904, 1, 1, 0, 0, 0}, 5},
+        {1704585600, {2024, 1, 7, 0, 0, 0}, 7},
+    };
+    for (const auto& c : cases) {
+        CalendarFields fields {};
+        int weekday = 0;
+        ASSERT_TRUE(UTCCalendarFromSeconds(c.seconds, fields, weekday)) << c.seconds;
+        const int got[] = {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second, weekday};
+        const int want[] = {c.fields.year, c.fields.month, c.fields.day, c.fields.hour, c.fields.minute,
+                            c.fields.second, c.weekday};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(got[i], want[i]) << c.seconds << " field " << i;
+    }
+    CalendarFields fields {};
+    int weekday = 0;
+    EXPECT_FALSE(UTCCalendarFromSeconds(INT64_MAX, fields, weekday));
+}
+
+TEST(CalendarTime, LocalRoundTripCarriesOverAndReportsTheOffset)
+{
+    TimeZone zone("JST-9");
+    int64_t seconds = 0;
+    int64_t offset = 0;
+    ASSERT_TRUE(SecondsFromLocalCalendar({2024, 1, 32, 9, 0, 0}, -1, seconds, offset));
+    EXPECT_EQ(seconds, 1706745600);  // 1 February 2024 00:00 UTC
+    EXPECT_EQ(offset, 9 * 3600);
+    CalendarFields fields {};
+    ASSERT_TRUE(LocalCalendarFromSeconds(seconds, fields));
+    EXPECT_EQ(fields.month, 2);
+    EXPECT_EQ(fields.day, 1);
+    EXPECT_EQ(fields.hour, 9);
+    EXPECT_FALSE(SecondsFromLocalCalendar({INT_MIN, 1, 1, 0, 0, 0}, -1, seconds, offset));
+    EXPECT_FALSE(SecondsFromLocalCalendar({2024, INT_MIN, 1, 0, 0, 0}, -1, seconds, offset));
+    EXPECT_FALSE(LocalCalendarFromSeconds(INT64_MAX, fields));
+    EXPECT_TRUE(LocalCalendarNow(fields));
+    EXPECT_GE(fields.year, 2024);
+}
+
+} // namespace
