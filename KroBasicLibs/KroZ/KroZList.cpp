@@ -182,6 +182,20 @@ void KroZList::UnlinkAt(KroZListElement* pElem, int nIndex)
     --m_nNum;
 }
 
+bool KroZList::Ins(int nIndex, KroZListElement* pElem)
+{
+    if (nIndex < 0 || nIndex > m_nNum)
+        return false;
+    if (nIndex == m_nNum) {
+        InsBottom(pElem);
+        return true;
+    }
+    KroZListElement* pAt = GetInternal(nIndex);
+    Link(pAt->m_pPrevElem, pElem);
+    ShiftCursorForInsert(nIndex);
+    return true;
+}
+
 KroZListElement* KroZList::Del(int nIndex)
 {
     KroZListElement* pElem = Get(nIndex);

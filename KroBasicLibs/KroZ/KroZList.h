@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "KroZNoThrowAlloc.h"
 #include "KroZSemaphoreX.h"
 #include "KroZStatus.h"
 
@@ -55,6 +56,9 @@ public:
 
     void InsTop(KroZListElement* pElem);
     void InsBottom(KroZListElement* pElem);
+    // Links the element before the one at nIndex (at the end for nIndex == count); false, with
+    // nothing linked, for any other index.
+    bool Ins(int nIndex, KroZListElement* pElem);
     // Unlinks and returns the element (not deleted); null when there is none.
     KroZListElement* Del(int nIndex);
     KroZListElement* Del(KroZListElement* pElem);
@@ -172,6 +176,28 @@ public:
 
     E* NewElement(const T& value) const { return new E(value); }
     void InsBottom(const T& value) { KroZList::InsBottom(NewElement(value)); }
+    // A copy of the value before the element at nIndex (nIndex == count: at the end).
+    // KROZ_ERR_LIST_NO_POSITION for another index, KROZ_ERR_NO_MEMORY when the copy cannot be
+    // made; nothing changes then.
+    int16_t Ins(int nIndex, const T& value)
+    {
+        if (nIndex < 0 || nIndex > GetNum())
+            return KROZ_ERR_LIST_NO_POSITION;
+        E* pElem = KroZNewNoThrow<E>(value);
+        if (pElem == nullptr)
+            return KROZ_ERR_NO_MEMORY;
+        KroZList::Ins(nIndex, pElem);
+        return KROZ_OK;
+    }
+    // Destroys the element at nIndex; KROZ_ERR_LIST_NO_POSITION when there is none.
+    int16_t Del(int nIndex)
+    {
+        KroZListElement* pElem = KroZList::Del(nIndex);
+        if (pElem == nullptr)
+            return KROZ_ERR_LIST_NO_POSITION;
+        delete pElem;
+        return KROZ_OK;
+    }
     // Appends copies of the other list's values; appending a list to itself doubles it.
     void InsBottom(const KroZListTemplateBase& other)
     {

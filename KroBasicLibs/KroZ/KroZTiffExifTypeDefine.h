@@ -1,0 +1,54 @@
+#pragma once
+// Types shared by the TIFF/EXIF classes: field types, tag-name tables, the on-disk directory
+// entry and the EXIF orientations.
+
+#include <cstdint>
+
+class KroZTiffExifTypeDefine {
+public:
+    // TIFF field types (the spelling is the engine's). 0 and codes above 13 are invalid.
+    enum _FiledType : int32_t {
+        FIELD_BYTE = 1,
+        FIELD_ASCII = 2,
+        FIELD_SHORT = 3,
+        FIELD_LONG = 4,
+        FIELD_RATIONAL = 5,
+        FIELD_SBYTE = 6,
+        FIELD_UNDEFINED = 7,
+        FIELD_SSHORT = 8,
+        FIELD_SLONG = 9,
+        FIELD_SRATIONAL = 10,
+        FIELD_FLOAT = 11,
+        FIELD_DOUBLE = 12,
+        FIELD_IFD = 13,
+    };
+
+    // One row of a tag-name table; a table ends with a row whose number is 0.
+    struct _TAG_STRING_TBL {
+        uint16_t nTag;
+        char const* pString;
+    };
+
+    // A 12-byte directory entry exactly as stored, every field in the file's byte order. The
+    // value field holds the value itself when it takes at most 4 bytes (left-justified, rest
+    // zero), else the value's offset from the TIFF header.
+    struct _KROZTIFFEXIF_IFDENTRY {
+        uint8_t Tag[2];
+        uint8_t Type[2];
+        uint8_t Count[4];
+        uint8_t Value[4];
+    };
+    static_assert(sizeof(_KROZTIFFEXIF_IFDENTRY) == 12, "a directory entry is 12 bytes");
+
+    // The eight EXIF orientations (tag 274): how the stored image is turned to be shown upright.
+    enum _ORIENTATION : int32_t {
+        ORIENTATION_TOPLEFT_TO_TOPRIGHT = 1,
+        ORIENTATION_TOPRIGHT_TO_TOPLEFT = 2,
+        ORIENTATION_BOTTOMRIGHT_TO_BOTTOMLEFT = 3,
+        ORIENTATION_BOTTOMLEFT_TO_BOTTOMRIGHT = 4,
+        ORIENTATION_TOPLEFT_TO_BOTTOMLEFT = 5,
+        ORIENTATION_TOPRIGHT_TO_BOTTOMRIGHT = 6,
+        ORIENTATION_BOTTOMRIGHT_TO_TOPRIGHT = 7,
+        ORIENTATION_BOTTOMLEFT_TO_TOPLEFT = 8,
+    };
+};
