@@ -1,7 +1,7 @@
 #include "KroZTiffExifBasicFunctions.h"
 
+#include "CalendarTime.h"
 #include "KroZString.h"
-#include "LocalTime.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +28,6 @@ void WriteUnsigned(void* pDst, uint64_t value, int bytes, uint8_t bBigEndian)
     }
 }
 
-// The texts are at most 19 characters of strftime output.
-constexpr std::size_t kTextBuffer = 128;
-
 // A decimal number at a fixed position of a date text as atoi reads it (leading blanks and a
 // sign allowed, stops at the first other character, 0 without digits); positions past the end
 // of the text read as empty.
@@ -45,15 +42,30 @@ int FieldAt(char const* text, std::size_t length, std::size_t position, std::siz
     return std::atoi(field);
 }
 
-void SetFromLocal(KroZString* pOut, char const* format, std::time_t value)
+// Local time of the value broken down; false when it has no local-time form.
+bool LocalFields(std::time_t value, CalendarFields* pFields)
 {
-    std::tm fields{};
-    if (!LocalTimeOf(value, fields)) {
+    return LocalCalendarFromSeconds(static_cast<int64_t>(value), *pFields);
+}
+
+// The value of a local wall-clock reading taken as standard time (out-of-range fields carry
+// over); -1 when it names no representable instant.
+std::time_t StandardTimeValue(CalendarFields const& fields)
+{
+    int64_t seconds = 0;
+    int64_t offset = 0;
+    return SecondsFromLocalCalendar(fields, 0, seconds, offset) ? static_cast<std::time_t>(seconds) : std::time_t(-1);
+}
+
+// "%Y:%m:%d %H:%M:%S" as strftime writes it (the year unpadded).
+void SetExifText(KroZString* pOut, std::time_t value)
+{
+    CalendarFields fields{};
+    if (!LocalFields(value, &fields)) {
         return;
     }
-    char text[kTextBuffer];
-    FormatLocalTime(text, sizeof text, format, fields);
-    *pOut = text;
+    pOut->Format("%d:%02d:%02d %02d:%02d:%02d", fields.year, fields.month, fields.day, fields.hour, fields.minute,
+                 fields.second);
 }
 
 } // namespace
@@ -111,36 +123,27 @@ void KroZTiffExifBasicFunctions::Cnv_FLT64ToDouble(void* pDst, double value, uin
 void KroZTiffExifBasicFunctions::TimeToExifString(KroZString* pOut, std::time_t value)
 {
     pOut->Empty();
-    SetFromLocal(pOut, "%Y:%m:%d %H:%M:%S", value);
+    SetExifText(pOut, value);
 }
 
 std::time_t KroZTiffExifBasicFunctions::ExifStringToTime(KroZString const& text)
 {
     char const* p = text;
     std::size_t const length = p != nullptr ? std::strlen(p) : 0;
-    std::tm fields{};
-    fields.tm_year = FieldAt(p, length, 0, 4) - 1900;
-    fields.tm_mon = FieldAt(p, length, 5, 2) - 1;
-    fields.tm_mday = FieldAt(p, length, 8, 2);
-    fields.tm_hour = FieldAt(p, length, 11, 2);
-    fields.tm_min = FieldAt(p, length, 14, 2);
-    fields.tm_sec = FieldAt(p, length, 17, 2);
-    fields.tm_isdst = 0;  // the text is taken as standard time
-    return LocalTimeValue(fields);
+    CalendarFields const fields{FieldAt(p, length, 0, 4), FieldAt(p, length, 5, 2), FieldAt(p, length, 8, 2),
+                                FieldAt(p, length, 11, 2), FieldAt(p, length, 14, 2), FieldAt(p, length, 17, 2)};
+    return StandardTimeValue(fields);  // the text is taken as standard time
 }
 
 void KroZTiffExifBasicFunctions::TimeToIPTCIIMString(KroZString* pDate, KroZString* pTime, std::time_t value)
 {
-    std::tm fields{};
-    if (!LocalTimeOf(value, fields)) {
+    CalendarFields fields{};
+    if (!LocalFields(value, &fields)) {
         return;
     }
-    char text[kTextBuffer];
-    FormatLocalTime(text, sizeof text, "%Y%m%d", fields);
-    *pDate = text;
+    pDate->Format("%d%02d%02d", fields.year, fields.month, fields.day);
     // The zone designator is a fixed +0000 whatever the local zone.
-    FormatLocalTime(text, sizeof text, "%H%M%S+0000", fields);
-    *pTime = text;
+    pTime->Format("%02d%02d%02d+0000", fields.hour, fields.minute, fields.second);
 }
 
 std::time_t KroZTiffExifBasicFunctions::IPTCIIMStringToTime(uint8_t const* pDate, int32_t dateLength,
@@ -148,22 +151,21 @@ std::time_t KroZTiffExifBasicFunctions::IPTCIIMStringToTime(uint8_t const* pDate
 {
     // Each field is taken as text of at most 255 bytes, as it stands in the record (no NUL).
     constexpr int32_t kMaxField = 255;
-    std::tm fields{};
-    fields.tm_isdst = 0;
+    CalendarFields fields{};
     long zoneOffset = 0;
     if (pDate != nullptr && dateLength >= 8) {
         auto const* date = reinterpret_cast<char const*>(pDate);
         std::size_t const n = static_cast<std::size_t>(std::min(dateLength, kMaxField));
-        fields.tm_year = FieldAt(date, n, 0, 4) - 1900;
-        fields.tm_mon = FieldAt(date, n, 4, 2) - 1;
-        fields.tm_mday = FieldAt(date, n, 6, 2);
+        fields.year = FieldAt(date, n, 0, 4);
+        fields.month = FieldAt(date, n, 4, 2);
+        fields.day = FieldAt(date, n, 6, 2);
     }
     if (pTime != nullptr && timeLength >= 11) {
         auto const* time = reinterpret_cast<char const*>(pTime);
         std::size_t const n = static_cast<std::size_t>(std::min(timeLength, kMaxField));
-        fields.tm_hour = FieldAt(time, n, 0, 2);
-        fields.tm_min = FieldAt(time, n, 2, 2);
-        fields.tm_sec = FieldAt(time, n, 4, 2);
+        fields.hour = FieldAt(time, n, 0, 2);
+        fields.minute = FieldAt(time, n, 2, 2);
+        fields.second = FieldAt(time, n, 4, 2);
         long const zone = FieldAt(time, n, 7, 2) * 3600L + FieldAt(time, n, 9, 2) * 60L;
         if (time[6] == '+') {
             zoneOffset = zone;
@@ -171,11 +173,11 @@ std::time_t KroZTiffExifBasicFunctions::IPTCIIMStringToTime(uint8_t const* pDate
             zoneOffset = -zone;
         }
     }
-    return LocalTimeValue(fields) + zoneOffset;
+    return StandardTimeValue(fields) + zoneOffset;
 }
 
 void KroZTiffExifBasicFunctions::TimeToIPTCXMPString(KroZString* pOut, std::time_t value)
 {
     pOut->Empty();
-    SetFromLocal(pOut, "%Y:%m:%d %H:%M:%S", value);
+    SetExifText(pOut, value);
 }
