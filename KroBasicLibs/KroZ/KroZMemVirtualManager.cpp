@@ -223,11 +223,11 @@ void* KroZMemVirtualManager::TryTake(KroZMemVirtualHandle* pHandle, bool bCleanO
     // The entry may have changed between the list read and the owner's lock.
     if (pHandle->m_pMemory != nullptr && pHandle->m_nLockKind == KroZMemVirtualHandle::LOCK_NONE &&
         pHandle->m_nLockCount == 0) {
-        const bool bTake = pHandle->m_nState == KroZMemVirtualHandle::STATE_CLEAN ||
-                           (!bCleanOnly && pHandle->m_nState == KroZMemVirtualHandle::STATE_DIRTY &&
-                            pOwner->WriteBlock(pHandle) == KROZ_OK);
+        const bool bClean = pHandle->m_nState == KroZMemVirtualHandle::STATE_CLEAN;
+        const bool bTake = bClean || (!bCleanOnly && pHandle->m_nState == KroZMemVirtualHandle::STATE_DIRTY &&
+                                      pOwner->WriteBlock(pHandle) == KROZ_OK);
         if (bTake) {
-            *pbClean = bCleanOnly || pHandle->m_nState == KroZMemVirtualHandle::STATE_CLEAN;
+            *pbClean = bClean;
             m_ResidentList.Del(pHandle);
             p = pHandle->m_pMemory;
             pHandle->m_pMemory = nullptr;
