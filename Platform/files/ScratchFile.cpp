@@ -64,43 +64,32 @@ OSErr ScratchFile::Close()
 
 OSErr ScratchFile::ReadAt(void* pBuffer, size_t size, uint64_t position)
 {
+    return Transfer(pBuffer, size, position, false);
+}
+
+OSErr ScratchFile::WriteAt(const void* pBuffer, size_t size, uint64_t position)
+{
+    return Transfer(const_cast<void*>(pBuffer), size, position, true);
+}
+
+OSErr ScratchFile::Transfer(void* pBuffer, size_t size, uint64_t position, bool bWrite)
+{
     if (!IsOpen())
         return kFileNotOpenErr;
     if (!FitsOffset(position, size))
         return kParamErr;
     auto* p = static_cast<unsigned char*>(pBuffer);
     while (size > 0) {
-        const ssize_t n = pread(m_nFd, p, size, static_cast<off_t>(position));
+        const ssize_t n = bWrite ? pwrite(m_nFd, p, size, static_cast<off_t>(position))
+                                 : pread(m_nFd, p, size, static_cast<off_t>(position));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return FSErrorFromErrno(errno);
         }
+        // A read that meets the end is short; a write that makes no progress cannot go on.
         if (n == 0)
-            return kEndOfFileErr;
-        p += n;
-        size -= static_cast<size_t>(n);
-        position += static_cast<uint64_t>(n);
-    }
-    return kNoErr;
-}
-
-OSErr ScratchFile::WriteAt(const void* pBuffer, size_t size, uint64_t position)
-{
-    if (!IsOpen())
-        return kFileNotOpenErr;
-    if (!FitsOffset(position, size))
-        return kParamErr;
-    const auto* p = static_cast<const unsigned char*>(pBuffer);
-    while (size > 0) {
-        const ssize_t n = pwrite(m_nFd, p, size, static_cast<off_t>(position));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return FSErrorFromErrno(errno);
-        }
-        if (n == 0)
-            return FSErrorFromErrno(EIO);
+            return bWrite ? FSErrorFromErrno(EIO) : kEndOfFileErr;
         p += n;
         size -= static_cast<size_t>(n);
         position += static_cast<uint64_t>(n);

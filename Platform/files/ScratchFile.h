@@ -40,5 +40,7 @@ public:
     static bool Exists(const char* path);
 
 private:
+    OSErr Transfer(void* pBuffer, size_t size, uint64_t position, bool bWrite);
+
     int m_nFd = -1;
 };

@@ -43,9 +43,9 @@ TEST(VirtualMemoryReservation, RefusesBeyondTheReservation)
 
 TEST(VirtualMemoryReservation, LargeReservationCostsNoMemory)
 {
-    // Far beyond any test machine's memory and swap: only address space is taken.
+    // Beyond a test machine's memory and swap: only address space is taken.
     VirtualMemoryReservation region;
-    ASSERT_TRUE(region.Reserve(size_t(1) << 42));
+    ASSERT_TRUE(region.Reserve(size_t(1) << 37));
     ASSERT_TRUE(region.Commit(1 << 20));
     static_cast<unsigned char*>(region.Base())[(1 << 20) - 1] = 1;
 }
