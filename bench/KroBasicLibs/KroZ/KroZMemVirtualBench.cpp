@@ -126,10 +126,9 @@ void BM_PagingVersusPwritePread(benchmark::State& state)
 }
 BENCHMARK(BM_PagingVersusPwritePread)->Arg(512)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Lock and unlock for reference of resident blocks, each thread over its own blocks; the
-// aggregate rate in locks per second.
-// Thread t works on the t-th run of `slice` numbers, which belong to virtual memory t modulo
-// their count.
+// The aggregate rate, in locks per second, of locking and unlocking resident blocks for
+// reference. Thread t works on the t-th run of `slice` numbers, which belong to virtual memory t
+// modulo their count.
 double LockRate(const std::vector<KroZMemVirtual*>& vms, const std::vector<int>& numbers, size_t slice, int threads,
                 int perThread)
 {
