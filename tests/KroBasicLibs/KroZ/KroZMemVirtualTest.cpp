@@ -71,8 +71,8 @@ TEST(KroZMemVirtual, PlacementGrowthAndCutTable)
 
 TEST(KroZMemVirtual, CutOffVMFileOnEmptyAndShortFiles)
 {
+    KroZMemVirtualFileIO file;  // outlives the virtual memory that uses it
     Store store(kBig, 8);
-    KroZMemVirtualFileIO file;
     KroZMemVirtual* vm = store.Create("c", kUnit, 4096, 0, &file);
     ASSERT_NE(vm, nullptr);
     ASSERT_EQ(file.Expand(uint64_t(kUnit) * kBig - 1), 0);
