@@ -1,0 +1,5 @@
+#include "KroYTccbFileIO.h"
+
+KroYTccbFileIO::KroYTccbFileIO() = default;
+
+KroYTccbFileIO::~KroYTccbFileIO() = default;
