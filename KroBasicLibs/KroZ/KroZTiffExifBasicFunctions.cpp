@@ -151,7 +151,8 @@ std::time_t KroZTiffExifBasicFunctions::IPTCIIMStringToTime(uint8_t const* pDate
 {
     // Each field is taken as text of at most 255 bytes, as it stands in the record (no NUL).
     constexpr int32_t kMaxField = 255;
-    CalendarFields fields{};
+    // Every broken-down field starts at 0: year 1900, January, day 0.
+    CalendarFields fields{1900, 1, 0, 0, 0, 0};
     long zoneOffset = 0;
     if (pDate != nullptr && dateLength >= 8) {
         auto const* date = reinterpret_cast<char const*>(pDate);
