@@ -256,6 +256,18 @@ TEST_F(KroZListMergeSortTest, CancelEndsTheSortWithTheListIntactOnThePool)
     ExpectCancelEndsTheSortWithTheListIntact(true);
 }
 
+// Sorts the items with a cancel from the given query on; the sort must end, with 1 or 0.
+int16_t SortCancelledAfter(std::vector<Item>& items, int nRun, int nCalls)
+{
+    CancelAfter progress(nCalls);
+    const int16_t r = SortWithin([&] {
+        KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
+        return sort.MergeSortT(items.data(), static_cast<int>(items.size()), nRun, -1, &progress);
+    });
+    EXPECT_TRUE(r == KROZ_CANCELLED || r == KROZ_OK) << r;
+    return r;
+}
+
 TEST(KroZMergeSortCancelTest, ACancelSeenOnlyWhileTheRootWaitsStillEndsTheSort)
 {
     // The cancel comes at every point of the sort in turn; some of them fall where no job is
@@ -264,12 +276,7 @@ TEST(KroZMergeSortCancelTest, ACancelSeenOnlyWhileTheRootWaitsStillEndsTheSort)
     for (int nCalls = 0; nCalls < 400; nCalls += 7) {
         SCOPED_TRACE(nCalls);
         std::vector<Item> items = MakeItems(200, 5);
-        CancelAfter progress(nCalls);
-        const int16_t r = SortWithin([&] {
-            KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
-            return sort.MergeSortT(items.data(), 200, 2, -1, &progress);
-        });
-        ASSERT_TRUE(r == KROZ_CANCELLED || r == KROZ_OK) << r;
+        SortCancelledAfter(items, 2, nCalls);
     }
 }
 
@@ -281,12 +288,7 @@ TEST(KroZMergeSortCancelTest, ACancelInsideALargeMergeKeepsEveryItem)
     for (int nCalls : {0, 300, 3000, 30000, 54000, 56000}) {
         SCOPED_TRACE(nCalls);
         std::vector<Item> items = MakeItems(400000, 9);
-        CancelAfter progress(nCalls);
-        const int16_t r = SortWithin([&] {
-            KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
-            return sort.MergeSortT(items.data(), 400000, 64, -1, &progress);
-        });
-        ASSERT_TRUE(r == KROZ_CANCELLED || r == KROZ_OK) << r;
+        const int16_t r = SortCancelledAfter(items, 64, nCalls);
         if (nCalls == 0) {
             EXPECT_EQ(r, KROZ_CANCELLED);
         }
