@@ -1,12 +1,14 @@
 #include "AsyncFileRead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
+#include <sys/uio.h>
 #include <thread>
 #include <vector>
 
@@ -205,6 +207,27 @@ void RunUnclaimedPieces(JobPtr const& job, unsigned last)
 
 } // namespace
 
+namespace {
+
+// Reads the whole request on the calling thread when the page cache holds all of it, without
+// ever waiting for the device; false when it does not (nothing is then delivered).
+bool ReadIfCached(FSForkIOParam const& block)
+{
+    size_t done = 0;
+    while (done < block.requestCount) {
+        iovec vector{static_cast<uint8_t*>(block.buffer) + done, block.requestCount - done};
+        const ssize_t n = preadv2(block.forkRefNum, &vector, 1, off_t(uint64_t(block.positionOffset) + done), RWF_NOWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 OSErr PBReadForkAsync(FSForkIOParam* block)
 {
     if (!block || !block->ioCompletion || (!block->buffer && block->requestCount > 0) ||
@@ -224,6 +247,21 @@ OSErr PBReadForkAsync(FSForkIOParam* block)
     block->ioResult = kFMRequestPending;
     block->actualCount = 0;
     block->job = job;
+    // A request of one piece whose bytes are all in the page cache costs less to copy here than
+    // to hand to an I/O thread: the wake-up and the copy through another processor's cache take
+    // longer than the copy itself. (Only with the plain reader, so a test's reader sees every
+    // piece.)
+    if (job->pieces == 1 && g_reader.load() == &FSReadFork && ReadIfCached(*block)) {
+        job->claimed = 1;
+        job->actual[0] = block->requestCount;
+        job->result[0] = kFMNoErr;
+        job->ended[0] = true;
+        job->remaining.store(0, std::memory_order_relaxed);
+        block->ioResult = kFMNoErr;
+        block->actualCount = block->requestCount;
+        block->ioCompletion(block);
+        return kFMNoErr;
+    }
     pool.Queue(job);
     return kFMNoErr;
 }

@@ -38,7 +38,7 @@ bool WaitFor(Request& request)
     return request.ended.wait_for(lock, std::chrono::seconds(10), [&] { return request.completions > 0; });
 }
 
-TEST(AsyncFileReadTest, ReadsOnAnIOThreadAndCompletesOnce)
+TEST(AsyncFileReadTest, ARequestRunningPastTheEndCompletesOnceWithWhatIsThere)
 {
     PlatformFileTempTree tree;
     tree.WriteFile("f", "0123456789");
@@ -278,6 +278,28 @@ TEST(AsyncFileReadTest, TheFirstBytesAreThereBeforeTheLastPiecesHaveArrived)
     SetAsyncForkReader(previous);
     EXPECT_EQ(buffer.size(), request.param.actualCount);
     EXPECT_EQ(uint64_t(3) << 20, WaitForkReadBytes(&request.param, (uint64_t(3) << 20) - 1)) << "every piece has ended";
+}
+
+// A small request whose bytes are all in the page cache (the file was just written) is read on the
+// calling thread: it has ended when PBReadForkAsync returns.
+TEST(AsyncFileReadTest, ACachedSmallRequestEndsBeforeItIsQueued)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("f", std::string(100000, 'c'));
+    const int fd = open(tree.Path("f").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<char> buffer(50000);
+    Request request;
+    Issue(request, fd, 1000, buffer);
+    {
+        std::lock_guard<std::mutex> lock(request.mutex);
+        EXPECT_EQ(1, request.completions);
+        EXPECT_EQ(kFMNoErr, request.param.ioResult);
+        EXPECT_EQ(buffer.size(), request.param.actualCount);
+    }
+    EXPECT_EQ(uint64_t(51000), WaitForkReadBytes(&request.param, 1000));
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](char c) { return c == 'c'; }));
+    close(fd);
 }
 
 } // namespace
