@@ -39,7 +39,9 @@ struct FSForkIOParam {
     std::shared_ptr<ForkReadJob> job;
 };
 
-// Queues the read. 0 when queued: the completion routine will be called exactly once. A
+// Queues the read. 0 when queued: the completion routine will be called exactly once, possibly
+// before this returns (a request of one piece whose bytes are all in the page cache is read at
+// once on the calling thread, with the plain reader only). A
 // request refused at once (no completion routine, no buffer, a mode other than fsFromStart, a
 // negative offset) answers kFMParamErr, and kFMIOErr when no I/O thread could be started; a
 // refused request is never completed.
