@@ -680,13 +680,14 @@ private:
     }
 
     // No limit (-1) means as many workers as processors: more could not run at once, and one
-    // queued per pending job would flood the pool's queue with thousands of entries.
+    // queued per pending job would flood the pool's queue with thousands of entries. The
+    // processors are asked directly while the engine has not recorded their count yet.
     int ThreadLimit() const
     {
         if (m_nMaxThreadNum != -1)
             return m_nMaxThreadNum;
         const int nProcessors = KroZThreadBase::ms_nProcessorCount.load(std::memory_order_relaxed);
-        return nProcessors > 0 ? nProcessors : 2;
+        return nProcessors > 0 ? nProcessors : static_cast<int>(std::max<ItemCount>(MPProcessors(), 1));
     }
 
     // Jobs are split only down to a size that gives every thread several of them: below it, a
