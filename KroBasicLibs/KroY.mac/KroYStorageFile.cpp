@@ -156,7 +156,6 @@ int16_t KroYStorageFile::Close()
         m_PreRead.Clear();
         m_Previous.Clear();
         m_Head.Clear();
-        m_pReadBuffers->Release();
         m_Fork.Close();
         m_sFileOpenCount.Sub(1);
         m_bReadOpen = false;

@@ -187,7 +187,7 @@ private:
     std::unique_ptr<KroZFileReadAnalizer> m_pOwnAnalizer;
     bool m_bAnalize = false;
     MacAsyncFileIO m_Fork;
-    // Buffers of ended reads, reused by the next ones until Close.
-    std::shared_ptr<KroYStorageFileReadBuffers> m_pReadBuffers = std::make_shared<KroYStorageFileReadBuffers>();
+    // Buffers of ended reads, reused by the next reads of any storage.
+    std::shared_ptr<KroYStorageFileReadBuffers> m_pReadBuffers = KroYStorageFileReadBuffers::Shared();
     KroZCacheManKey m_ReadKey;  // made when read mode opens
 };

@@ -83,6 +83,24 @@ OSErr KroYStorageFileAsyncRead::GetError() const
     return m_nError;
 }
 
+int64_t KroYStorageFileAsyncRead::ArrivedEnd(int64_t position)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_nState != kStatePending)
+            return m_nOffset + m_nActualCount;
+        if (position >= m_nArrivedFrom && position < m_nArrivedTo)
+            return m_nArrivedTo;
+    }
+    const int64_t end = int64_t(WaitForkReadBytes(&m_ParamBlock.m_Param, uint64_t(position)));
+    if (end > position) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nArrivedFrom = position;
+        m_nArrivedTo = end;
+    }
+    return end;
+}
+
 uint8_t* KroYStorageFileAsyncRead::GetResult(int64_t position, int32_t size, int32_t* pLength, bool* pFlag)
 {
     if (pFlag)
@@ -91,10 +109,18 @@ uint8_t* KroYStorageFileAsyncRead::GetResult(int64_t position, int32_t size, int
         position = m_nOffset;
     if (size < 0)
         size = m_nSize;
-    const int64_t end = m_nOffset + GetActualCount();
     uint8_t* const pBuffer = m_pBuffer ? m_pBuffer->GetBuffer() : nullptr;
     if (!pBuffer || position < m_nOffset)
         return nullptr;
+    // A pending read serves what has arrived, so the reader need not wait for the whole read.
+    if (pLength && size > 0 && position < m_nOffset + m_nSize) {
+        const int64_t arrived = ArrivedEnd(position);
+        if (arrived > position) {
+            *pLength = int32_t(std::min<int64_t>(size, arrived - position));
+            return pBuffer + (position - m_nOffset);
+        }
+    }
+    const int64_t end = m_nOffset + GetActualCount();
     if (pLength) {
         if (position >= end) {
             *pLength = 0;

@@ -1,6 +1,13 @@
 #include "KroYStorageFileReadBuffers.h"
 
 #include <new>
+#include <span>
+
+std::shared_ptr<KroYStorageFileReadBuffers> const& KroYStorageFileReadBuffers::Shared()
+{
+    static const std::shared_ptr<KroYStorageFileReadBuffers> s_shared = std::make_shared<KroYStorageFileReadBuffers>(4);
+    return s_shared;
+}
 
 KroYStorageFileReadBuffers::Buffer KroYStorageFileReadBuffers::New(int32_t size)
 {
@@ -27,11 +34,11 @@ KroYStorageFileReadBuffers::Buffer KroYStorageFileReadBuffers::Take(int32_t size
 
 void KroYStorageFileReadBuffers::Give(Buffer buffer)
 {
-    if (!buffer || !buffer->GetBuffer())
+    if (!buffer || !buffer->GetBuffer() || buffer->m_BufferSize > kLargestKeptBytes)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     Buffer* pSmallest = nullptr;
-    for (Buffer& kept : m_Kept) {
+    for (Buffer& kept : std::span(m_Kept.data(), m_nKept)) {
         if (!kept || !pSmallest || kept->m_BufferSize < (*pSmallest)->m_BufferSize)
             pSmallest = &kept;
         if (!kept)
@@ -44,7 +51,7 @@ void KroYStorageFileReadBuffers::Give(Buffer buffer)
 
 void KroYStorageFileReadBuffers::Release()
 {
-    std::array<Buffer, kKeptBuffers> kept;
+    std::array<Buffer, kMaxKeptBuffers> kept;
     std::lock_guard<std::mutex> lock(m_mutex);
     kept.swap(m_Kept);
 }

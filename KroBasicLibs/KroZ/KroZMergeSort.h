@@ -1,8 +1,11 @@
 #pragma once
-// A job-based parallel merge sort. The array is cut into halves; short ranges are sorted in
-// place by the quick sort, sorted halves are merged (the first half's item first on a tie), and
-// pending jobs are handed to workers of the engine's pool. The calling thread goes depth-first
-// down the chain of first halves and then takes pending jobs while the root waits.
+// A job-based parallel merge sort. The array is cut into halves until the pieces are small enough
+// to keep every worker busy; each piece is sorted directly (sorted runs of a few items merged
+// pairwise through a buffer of the array's size), sorted halves are merged (the first half's
+// item first on a tie, so the whole sort is stable), and pending jobs are handed to workers of
+// the engine's pool. A large merge is cut into parts at matching points of its two halves, which
+// idle workers merge side by side. The calling thread goes depth-first down the chain of first
+// halves and then takes pending jobs while the root waits.
 //
 // A job's state, changed under its own state lock, tells the other threads what may be done with
 // it next. Claiming a job is one step under that lock: 0 becomes 3, 2 becomes 6. Jobs are linked
@@ -12,11 +15,17 @@
 // Locks: m_SortLock guards the two job lists and m_bFinishing and is taken before a job's state
 // lock; no thread holds the state locks of two jobs at once. Both are recursive.
 //
-// Without a pool (or with a thread limit of 0) the calling thread runs every job.
+// Without a pool (or with a thread limit of 0) the calling thread sorts the whole array as one job.
+//
+// A cancel is seen between blocks of a few hundred items; the array always holds the items it was
+// given, and a cancelled merge leaves its range's two sorted halves as they were.
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "KroZBuffer.h"
@@ -27,6 +36,91 @@
 #include "KroZSemaphoreX.h"
 #include "KroZThreadBase.h"
 #include "KroZThreadService.h"
+
+namespace KroZMergeSortDetail {
+
+// Items merged between two looks at the cancel.
+constexpr int kCancelBlock = 512;
+
+// Merges the sorted ranges a and b into out, a's item first on a tie. Without branches on the
+// comparison, which on unordered data misses half the time. False when cancelled (out is then
+// partly written).
+template <class T, class Less, class Cancelled>
+bool MergeInto(const T* a, const T* aEnd, const T* b, const T* bEnd, T* out, Less const& bLess, Cancelled const& cancelled)
+{
+    while (a != aEnd && b != bEnd) {
+        const T* const blockEnd = out + std::min<ptrdiff_t>(kCancelBlock, (aEnd - a) + (bEnd - b));
+        while (a != aEnd && b != bEnd && out != blockEnd) {
+            const bool bTakeB = bLess(b, a);
+            const T* const pTaken = bTakeB ? b : a;
+            *out++ = *pTaken;
+            b += bTakeB;
+            a += !bTakeB;
+        }
+        if (cancelled())
+            return false;
+    }
+    out = std::copy(a, aEnd, out);
+    std::copy(b, bEnd, out);
+    return true;
+}
+
+// The number of items of a that come among the first k items of the merge of a and b.
+template <class T, class Less>
+ptrdiff_t SplitPoint(const T* a, ptrdiff_t na, const T* b, ptrdiff_t nb, ptrdiff_t k, Less const& bLess)
+{
+    ptrdiff_t lo = std::max<ptrdiff_t>(0, k - nb);
+    ptrdiff_t hi = std::min(k, na);
+    while (lo < hi) {
+        const ptrdiff_t i = lo + (hi - lo) / 2;
+        // a[i] goes before b[k - i - 1] (ties keep a first), so more of a belongs in front.
+        if (!bLess(&b[k - i - 1], &a[i]))
+            lo = i + 1;
+        else
+            hi = i;
+    }
+    return lo;
+}
+
+// Sorts [items, items + n) stably with the buffer of n items: runs of kRun items by insertion,
+// then passes that merge pairs of runs from one to the other. False when cancelled; the items
+// are then all in the range, in some order.
+template <class T, class Less, class Cancelled>
+bool StableSort(T* items, ptrdiff_t n, T* buffer, Less const& bLess, Cancelled const& cancelled)
+{
+    constexpr ptrdiff_t kRun = 16;
+    for (ptrdiff_t start = 0; start < n; start += kRun) {
+        T* const first = items + start;
+        T* const last = items + std::min(n, start + kRun);
+        for (T* p = first + 1; p < last; ++p) {
+            const T item = *p;
+            T* q = p;
+            for (; q != first && bLess(&item, q - 1); --q)
+                *q = *(q - 1);
+            *q = item;
+        }
+        if (cancelled())
+            return false;
+    }
+    T* from = items;
+    T* to = buffer;
+    bool bDone = true;
+    for (ptrdiff_t width = kRun; width < n && bDone; width *= 2) {
+        for (ptrdiff_t start = 0; start < n && bDone; start += 2 * width) {
+            const ptrdiff_t mid = std::min(n, start + width);
+            const ptrdiff_t end = std::min(n, start + 2 * width);
+            bDone = MergeInto(from + start, from + mid, from + mid, from + end, to + start, bLess, cancelled);
+        }
+        // A cancelled pass leaves its target partly written: the items are still whole in from.
+        if (bDone)
+            std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+    return bDone;
+}
+
+} // namespace KroZMergeSortDetail
 
 class KroZSortDefine {
 public:
@@ -242,15 +336,20 @@ public:
         return m_pCompareFunc(static_cast<const T*>(pA), static_cast<const T*>(pB), m_pCompareParam);
     }
 
-    // Sorts items [0, n). 0 sorted; 1 cancelled; -1 failed; -2 when the root cannot be claimed;
-    // the quick sort's failure when a direct sort on this thread failed. A smallest run below 1
-    // counts as 1; a thread limit of -1 means none.
+    // Sorts items [0, n) stably. 0 sorted; 1 cancelled; -1 failed (also when the buffer of n
+    // items cannot be had); -2 when the root cannot be claimed. A smallest run below 1 counts as
+    // 1; a thread limit of -1 means none.
     int16_t MergeSortT(T* pItems, int n, int nMinRunNum, int nMaxThreadNum, KroZProgress* pProgress)
     {
         m_nMinRunNum = nMinRunNum < 1 ? 1 : nMinRunNum;
         m_nMaxThreadNum = nMaxThreadNum;
         m_pProgress = pProgress;
         m_Pool.ReleaseAndSet(KroZThreadService::m_sptheKroZThreadService);
+        m_pItems = pItems;
+        m_pBuffer = n > 1 ? m_Buffer.NewFunc(n, 1) : nullptr;
+        if (n > 1 && m_pBuffer == nullptr)
+            return -1;
+        m_nGrain = Grain(n);
 
         ElmContainer root;
         root.Set(new (std::nothrow) Elm(pItems, n, nullptr));
@@ -274,7 +373,7 @@ public:
         int16_t r;
         switch (pJob->GetJobState()) {
         case JOB_STATE_TAKEN:
-            r = pJob->m_nNum < 2 * m_nMinRunNum ? SortDirectly(pJob) : Split(job);
+            r = pJob->m_nNum < 2 * m_nGrain ? SortDirectly(pJob) : Split(job);
             break;
         case JOB_STATE_MERGING:
             r = Merge(pJob);
@@ -341,22 +440,33 @@ private:
 
     bool IsCancelled() const { return m_pProgress != nullptr && m_pProgress->IsCancel(); }
 
+    // The order as "a sorts before b", for the merging helpers.
+    auto LessFunc() const
+    {
+        const CompareFunc pCompare = m_pCompareFunc;
+        void* const pParam = m_pCompareParam;
+        return [pCompare, pParam](const T* pA, const T* pB) { return pCompare(pA, pB, pParam) < 0; };
+    }
+    auto CancelFunc() const
+    {
+        return [this] { return IsCancelled(); };
+    }
+    // A job's range in the buffer: the same items' places, so jobs never share buffer items.
+    T* BufferFor(T* pElements) const { return m_pBuffer + (pElements - m_pItems); }
+
     int16_t SortDirectly(Elm* pJob)
     {
         if (pJob->m_nNum < 2) {
             pJob->SetJobState(JOB_STATE_SORTED);
             return KROZ_OK;
         }
-        const int16_t q = QuickSort(pJob->m_pElements, pJob->m_nNum, static_cast<int>(sizeof(T)), m_pProgress);
-        if (q == KROZ_OK) {
-            pJob->SetJobState(JOB_STATE_SORTED);
-        } else if (q == KROZ_CANCELLED) {
+        if (!KroZMergeSortDetail::StableSort(pJob->m_pElements, pJob->m_nNum, BufferFor(pJob->m_pElements), LessFunc(),
+                                             CancelFunc())) {
             pJob->SetJobState(JOB_STATE_CANCELLED);
-        } else {
-            m_bError.store(true, std::memory_order_release);
-            pJob->SetJobState(JOB_STATE_FAILED);
+            return KROZ_CANCELLED;
         }
-        return q;
+        pJob->SetJobState(JOB_STATE_SORTED);
+        return KROZ_OK;
     }
 
     int16_t Split(ElmContainer& job)
@@ -386,41 +496,130 @@ private:
         return MergeSortInternal(first);
     }
 
+    // Merges the two halves into the buffer, in parts side by side when the range is large and
+    // workers may help, then copies the result back; a cancel leaves the halves as they were.
     int16_t Merge(Elm* pJob)
     {
-        const int n = pJob->m_nNum;
-        const int nHalf = n / 2;
-        T* const pFirst = pJob->m_pElements;
-        T* const pSecond = pJob->m_pElements + nHalf;
-        KroZBuffer<T> merged;
-        T* pOut = merged.NewFunc(n, 1);
-        if (pOut == nullptr) {
-            pJob->SetJobState(JOB_STATE_FAILED);
-            return -1;
+        MergeParts parts(*this, pJob);
+        const int nHelpers = std::min(parts.Count() - 1, HelperLimit());
+        parts.QueueHelpers(nHelpers);
+        parts.RunParts();
+        const bool bDone = parts.Finish();
+        if (!bDone) {
+            pJob->SetJobState(JOB_STATE_CANCELLED);
+            return KROZ_CANCELLED;
         }
-        int i = 0;
-        int j = 0;
-        int k = 0;
-        while (i < nHalf && j < n - nHalf) {
-            if (m_pCompareFunc(&pFirst[i], &pSecond[j], m_pCompareParam) <= 0)
-                pOut[k++] = pFirst[i++];
-            else
-                pOut[k++] = pSecond[j++];
-            if (IsCancelled()) {
-                // The range keeps its two sorted halves.
-                pJob->SetJobState(JOB_STATE_CANCELLED);
-                return KROZ_CANCELLED;
-            }
-        }
-        while (i < nHalf)
-            pOut[k++] = pFirst[i++];
-        while (j < n - nHalf)
-            pOut[k++] = pSecond[j++];
-        for (int m = 0; m < n; ++m)
-            pJob->m_pElements[m] = pOut[m];
+        std::copy(BufferFor(pJob->m_pElements), BufferFor(pJob->m_pElements) + pJob->m_nNum, pJob->m_pElements);
         pJob->SetJobState(JOB_STATE_MERGED);
         return KROZ_OK;
     }
+
+    // One merge cut into parts at matching points of its halves; the merging thread and the
+    // helpers it queued take parts until none is left, and the helpers are waited for.
+    class MergeParts {
+    public:
+        MergeParts(KroZSort& sort, Elm* pJob) : m_Sort(sort)
+        {
+            const ptrdiff_t n = pJob->m_nNum;
+            const ptrdiff_t nHalf = n / 2;
+            m_pFirst = pJob->m_pElements;
+            m_pSecond = pJob->m_pElements + nHalf;
+            m_nFirst = nHalf;
+            m_nSecond = n - nHalf;
+            m_pOut = sort.BufferFor(pJob->m_pElements);
+            m_nParts = int(std::clamp<ptrdiff_t>(n / kPartItems, 1, kMaxParts));
+            const auto bLess = sort.LessFunc();
+            for (int p = 0; p <= m_nParts; ++p) {
+                const ptrdiff_t k = n * p / m_nParts;
+                m_nSplit[p] = KroZMergeSortDetail::SplitPoint(m_pFirst, m_nFirst, m_pSecond, m_nSecond, k, bLess);
+                m_nOut[p] = k;
+            }
+            m_Helpers.SetDeleteElements(1);
+        }
+        MergeParts(MergeParts const&) = delete;
+        MergeParts& operator=(MergeParts const&) = delete;
+
+        int Count() const { return m_nParts; }
+
+        void QueueHelpers(int nHelpers)
+        {
+            KroZThreadService* pPool = m_Sort.m_Pool.Get();
+            for (int i = 0; i < nHelpers && pPool != nullptr; ++i) {
+                auto* pEntry = new (std::nothrow) WorkerEntry;
+                if (pEntry == nullptr)
+                    return;
+                if (pPool->InsertJobVoid(&pEntry->m_Value, HelperProcess, this, 0, KroZThreadService::JOB_CLASS_0, 0, -1) !=
+                    KROZ_OK) {
+                    delete pEntry;
+                    return;
+                }
+                m_Helpers.InsTop(pEntry);
+            }
+        }
+
+        void RunParts()
+        {
+            for (int p = m_nNext.fetch_add(1); p < m_nParts; p = m_nNext.fetch_add(1)) {
+                const ptrdiff_t i0 = m_nSplit[p];
+                const ptrdiff_t i1 = m_nSplit[p + 1];
+                const ptrdiff_t j0 = m_nOut[p] - i0;
+                const ptrdiff_t j1 = m_nOut[p + 1] - i1;
+                const bool bDone = !m_bCancelled.load(std::memory_order_relaxed) &&
+                                   KroZMergeSortDetail::MergeInto(m_pFirst + i0, m_pFirst + i1, m_pSecond + j0, m_pSecond + j1,
+                                                                  m_pOut + m_nOut[p], m_Sort.LessFunc(), m_Sort.CancelFunc());
+                if (!bDone)
+                    m_bCancelled.store(true, std::memory_order_relaxed);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (++m_nEnded == m_nParts)
+                    m_ended.notify_all();
+            }
+        }
+
+        // Waits for every part and every helper; true unless a part was cancelled.
+        bool Finish()
+        {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ended.wait(lock, [this] { return m_nEnded == m_nParts; });
+            }
+            KroZThreadService* pPool = m_Sort.m_Pool.Get();
+            while (WorkerEntry* pEntry = m_Helpers.Get(m_Helpers.GetNum() - 1)) {
+                m_Helpers.Del(pEntry);
+                KroZThreadServiceJob* pHelper = pEntry->m_Value.Get();
+                if ((pPool == nullptr || pPool->DeleteJob(pEntry->m_Value) != KROZ_OK) && pHelper->IsListed())
+                    pHelper->WaitSubThreadExit(-1);
+                delete pEntry;
+            }
+            return !m_bCancelled.load(std::memory_order_relaxed);
+        }
+
+    private:
+        static int16_t HelperProcess(void* pParts, int)
+        {
+            static_cast<MergeParts*>(pParts)->RunParts();
+            return KROZ_OK;
+        }
+
+        // Parts of at least this many items: a smaller one costs more to hand over than to merge.
+        static constexpr ptrdiff_t kPartItems = 32768;
+        static constexpr int kMaxParts = 64;
+
+        KroZSort& m_Sort;
+        const T* m_pFirst = nullptr;
+        const T* m_pSecond = nullptr;
+        ptrdiff_t m_nFirst = 0;
+        ptrdiff_t m_nSecond = 0;
+        T* m_pOut = nullptr;
+        int m_nParts = 1;
+        ptrdiff_t m_nSplit[kMaxParts + 1] = {};  // items of the first half before part p
+        ptrdiff_t m_nOut[kMaxParts + 1] = {};    // items of the merge before part p
+        std::atomic<int> m_nNext{0};
+        std::atomic<bool> m_bCancelled{false};
+        std::mutex m_mutex;  // guards m_nEnded
+        std::condition_variable m_ended;
+        int m_nEnded = 0;
+        KroZListPtr<WorkerEntry> m_Helpers;  // touched by the merging thread only
+    };
 
     // The calling thread takes pending jobs while the root waits, then runs the last merge.
     int16_t WaitForRoot(ElmContainer& root)
@@ -481,13 +680,35 @@ private:
     }
 
     // No limit (-1) means as many workers as processors: more could not run at once, and one
-    // queued per pending job would flood the pool's queue with thousands of entries.
+    // queued per pending job would flood the pool's queue with thousands of entries. The
+    // processors are asked directly while the engine has not recorded their count yet.
     int ThreadLimit() const
     {
         if (m_nMaxThreadNum != -1)
             return m_nMaxThreadNum;
         const int nProcessors = KroZThreadBase::ms_nProcessorCount.load(std::memory_order_relaxed);
-        return nProcessors > 0 ? nProcessors : 2;
+        return nProcessors > 0 ? nProcessors : static_cast<int>(std::max<ItemCount>(MPProcessors(), 1));
+    }
+
+    // Jobs are split only down to a size that gives every thread several of them: below it, a
+    // job's bookkeeping would cost more than the workers gain. Without workers the root is sorted
+    // in one piece.
+    int Grain(int n) const
+    {
+        constexpr int kJobsPerThread = 4;
+        constexpr int kSmallestJob = 4096;
+        if (m_Pool.Get() == nullptr || ThreadLimit() == 0)
+            return std::max(m_nMinRunNum, n);
+        const int nThreads = ThreadLimit() + 1;
+        return std::max({m_nMinRunNum, kSmallestJob, n / (kJobsPerThread * nThreads)});
+    }
+
+    // Helpers a merge may queue: the thread limit, or the processors besides this thread.
+    int HelperLimit() const
+    {
+        if (m_Pool.Get() == nullptr)
+            return 0;
+        return m_nMaxThreadNum != -1 ? m_nMaxThreadNum : ThreadLimit() - 1;
     }
 
     // Queues one worker while fewer workers than pending jobs are recorded (and, at a split,
@@ -556,6 +777,10 @@ private:
     KroZListPtr<WorkerEntry> m_ThreadJobList;   // guarded by m_SortLock; newest at the head
     KroZListPtr<ElmEntry> m_MergeJobList;       // guarded by m_SortLock; newest at the head
     Elm* m_pRoot = nullptr;                     // set before any other thread sees the sort
+    T* m_pItems = nullptr;                      // the array being sorted
+    KroZBuffer<T> m_Buffer;                     // as many items as the array; each job uses its own range
+    T* m_pBuffer = nullptr;
+    int m_nGrain = 1;                           // jobs of fewer than twice this many items are not split
     KroZObjContainer<KroZThreadService> m_Pool; // the pool workers are queued on
 };
 

@@ -366,19 +366,27 @@ TEST_F(KroYStorageFileTest, ReadAheadSwitchesItselfOff)
     EXPECT_GE(high, 12444);
 }
 
+// Close empties all four slots: after the file is rewritten and opened again, every range a slot
+// held before is read anew from the fork and delivers the new bytes.
 TEST_F(KroYStorageFileTest, ReopenedStorageNeverDeliversOldBytes)
 {
-    const std::string path = MakeFile("o", 200000, 1);
-    auto storage = OpenRead(path, 0, 4096, 0);
-    ReadAt(*storage, 0, 100);
-    ReadAt(*storage, 100000, 100);
-    ReadAt(*storage, 150000, 100);
+    const std::string path = MakeFile("o", 300000, 1);
+    auto storage = OpenRead(path, 0, 4096, 4096);
+    // Head [0, 4112), previous [100000, 104112), current [200000, 204112) and the read-ahead
+    // [204112, 208208) behind it.
+    for (int64_t offset : {0, 100000, 200000})
+        ReadAt(*storage, offset, 16);
     ASSERT_EQ(0, storage->Close());
-    const std::string fresh = MakeFile("o", 200000, 2);
+    MakeFile("o", 300000, 2);
     ASSERT_EQ(0, storage->Open(KroZFile::EOpenPerm_Read));
-    for (int64_t offset : {int64_t(0), int64_t(100000)}) {
+    storage->SetFileReadPattern(0, 0, 0);
+    ForkReadRecorder recorder;
+    // In an order that meets each old range while a miss would still keep it in some slot.
+    for (int64_t offset : {204200, 100000, 200000, 0}) {
+        SCOPED_TRACE(offset);
         std::vector<uint8_t> bytes;
         ASSERT_EQ(0, ReadAt(*storage, offset, 100, &bytes));
+        EXPECT_EQ((std::vector<Range>{{offset, 100}}), ForkReadRecorder::Take()) << "no slot outlived the close";
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(),
                                reinterpret_cast<uint8_t const*>(m_Tree.ReadFile("o").data()) + offset));
     }

@@ -77,7 +77,8 @@ int16_t SortWithin(Sort&& sort)
 
 void ExpectEqualsStableSortForSizesAndRuns()
 {
-    for (int n : {0, 1, 2, 3, 5, 16, 17, 100, 1000, 10000}) {
+    // The largest sizes are cut into jobs and merged in parts side by side on the pool.
+    for (int n : {0, 1, 2, 3, 5, 16, 17, 100, 1000, 10000, 300001}) {
         for (int nRun : {1, 2, 3, 7, 64, n / 2, n, n + 1}) {
             if (nRun < 1)
                 continue;
@@ -86,17 +87,11 @@ void ExpectEqualsStableSortForSizesAndRuns()
             const std::vector<Item> expected = StableSorted(items);
             KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
             ASSERT_EQ(sort.MergeSortT(items.data(), n, nRun, -1, nullptr), KROZ_OK);
+            // Stable whatever the smallest run: equal keys keep their order.
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(items[static_cast<size_t>(i)].key, expected[static_cast<size_t>(i)].key) << i;
-                // Ranges sorted directly by the quick sort may reorder equal keys; merges never do.
-                if (nRun == 1) {
-                    ASSERT_EQ(items[static_cast<size_t>(i)].id, expected[static_cast<size_t>(i)].id) << i;
-                }
+                ASSERT_EQ(items[static_cast<size_t>(i)].id, expected[static_cast<size_t>(i)].id) << i;
             }
-            std::vector<bool> seen(static_cast<size_t>(n), false);
-            for (const Item& item : items)
-                seen[static_cast<size_t>(item.id)] = true;
-            EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
         }
     }
 }
@@ -261,6 +256,18 @@ TEST_F(KroZListMergeSortTest, CancelEndsTheSortWithTheListIntactOnThePool)
     ExpectCancelEndsTheSortWithTheListIntact(true);
 }
 
+// Sorts the items with a cancel from the given query on; the sort must end, with 1 or 0.
+int16_t SortCancelledAfter(std::vector<Item>& items, int nRun, int nCalls)
+{
+    CancelAfter progress(nCalls);
+    const int16_t r = SortWithin([&] {
+        KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
+        return sort.MergeSortT(items.data(), static_cast<int>(items.size()), nRun, -1, &progress);
+    });
+    EXPECT_TRUE(r == KROZ_CANCELLED || r == KROZ_OK) << r;
+    return r;
+}
+
 TEST(KroZMergeSortCancelTest, ACancelSeenOnlyWhileTheRootWaitsStillEndsTheSort)
 {
     // The cancel comes at every point of the sort in turn; some of them fall where no job is
@@ -269,12 +276,26 @@ TEST(KroZMergeSortCancelTest, ACancelSeenOnlyWhileTheRootWaitsStillEndsTheSort)
     for (int nCalls = 0; nCalls < 400; nCalls += 7) {
         SCOPED_TRACE(nCalls);
         std::vector<Item> items = MakeItems(200, 5);
-        CancelAfter progress(nCalls);
-        const int16_t r = SortWithin([&] {
-            KroZSort<Item, KroZList> sort(CompareKeys, nullptr);
-            return sort.MergeSortT(items.data(), 200, 2, -1, &progress);
-        });
-        ASSERT_TRUE(r == KROZ_CANCELLED || r == KROZ_OK) << r;
+        SortCancelledAfter(items, 2, nCalls);
+    }
+}
+
+// A cancel that falls inside the large merges, on the pool: the sort ends with 1 or 0, and the
+// array still holds every item it was given.
+TEST(KroZMergeSortCancelTest, ACancelInsideALargeMergeKeepsEveryItem)
+{
+    ProcessPool pool(8);
+    for (int nCalls : {0, 300, 3000, 30000, 54000, 56000}) {
+        SCOPED_TRACE(nCalls);
+        std::vector<Item> items = MakeItems(400000, 9);
+        const int16_t r = SortCancelledAfter(items, 64, nCalls);
+        if (nCalls == 0) {
+            EXPECT_EQ(r, KROZ_CANCELLED);
+        }
+        std::vector<bool> seen(items.size(), false);
+        for (const Item& item : items)
+            seen[static_cast<size_t>(item.id)] = true;
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
     }
 }
 

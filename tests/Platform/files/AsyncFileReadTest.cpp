@@ -38,7 +38,7 @@ bool WaitFor(Request& request)
     return request.ended.wait_for(lock, std::chrono::seconds(10), [&] { return request.completions > 0; });
 }
 
-TEST(AsyncFileReadTest, ReadsOnAnIOThreadAndCompletesOnce)
+TEST(AsyncFileReadTest, ARequestRunningPastTheEndCompletesOnceWithWhatIsThere)
 {
     PlatformFileTempTree tree;
     tree.WriteFile("f", "0123456789");
@@ -233,6 +233,73 @@ TEST(AsyncFileReadTest, AWaiterRunsTheQueuedPiecesItself)
     SetAsyncForkReader(previous);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), file.contents.begin()));
     close(other);
+}
+
+// Holds back every piece from 1 MiB on until released.
+struct HoldFromOneMiB {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool released = false;
+
+    static OSErr Read(FSIORefNum fork, uint64_t offset, size_t count, void* buffer, size_t* actual)
+    {
+        if (offset >= (uint64_t(1) << 20)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(10), [] { return released; });
+        }
+        return FSReadFork(fork, offset, count, buffer, actual);
+    }
+};
+
+TEST(AsyncFileReadTest, TheFirstBytesAreThereBeforeTheLastPiecesHaveArrived)
+{
+    BigFile file;
+    ASSERT_GE(file.fd, 0);
+    HoldFromOneMiB::released = false;
+    const AsyncForkReader previous = SetAsyncForkReader(&HoldFromOneMiB::Read);
+    std::vector<char> buffer(size_t(3) << 20);
+    Request request;
+    Issue(request, file.fd, 0, buffer);
+    const uint64_t end = WaitForkReadBytes(&request.param, 1000);
+    EXPECT_GT(end, 1000u);
+    EXPECT_LE(end, uint64_t(1) << 20);
+    {
+        std::lock_guard<std::mutex> lock(request.mutex);
+        EXPECT_EQ(0, request.completions);
+    }
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + std::ptrdiff_t(end), file.contents.begin()));
+    EXPECT_EQ(uint64_t(5) << 20, WaitForkReadBytes(&request.param, uint64_t(5) << 20)) << "outside the request";
+    {
+        std::lock_guard<std::mutex> lock(HoldFromOneMiB::mutex);
+        HoldFromOneMiB::released = true;
+    }
+    HoldFromOneMiB::changed.notify_all();
+    EXPECT_TRUE(WaitFor(request));
+    SetAsyncForkReader(previous);
+    EXPECT_EQ(buffer.size(), request.param.actualCount);
+    EXPECT_EQ(uint64_t(3) << 20, WaitForkReadBytes(&request.param, (uint64_t(3) << 20) - 1)) << "every piece has ended";
+}
+
+// A small request whose bytes are all in the page cache (the file was just written) is read on the
+// calling thread: it has ended when PBReadForkAsync returns.
+TEST(AsyncFileReadTest, ACachedSmallRequestEndsBeforeItIsQueued)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("f", std::string(100000, 'c'));
+    const int fd = open(tree.Path("f").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<char> buffer(50000);
+    Request request;
+    Issue(request, fd, 1000, buffer);
+    {
+        std::lock_guard<std::mutex> lock(request.mutex);
+        EXPECT_EQ(1, request.completions);
+        EXPECT_EQ(kFMNoErr, request.param.ioResult);
+        EXPECT_EQ(buffer.size(), request.param.actualCount);
+    }
+    EXPECT_EQ(uint64_t(51000), WaitForkReadBytes(&request.param, 1000));
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](char c) { return c == 'c'; }));
+    close(fd);
 }
 
 } // namespace
