@@ -82,10 +82,11 @@ public:
     static const double m_BlackBodyTbl[66][4];
     static constexpr double m_BlackBodyTblMiredStep = 10.0;
     // The locus interpolated linearly in mired, and crossing point k of the isotemperature lines
-    // of rows k and k + 1. Written by Init only, before m_bInit is set.
-    static KroZCnvPolyLine m_Mired2u;
-    static KroZCnvPolyLine m_Mired2v;
-    static KroZBuffer<_KROZVECTOR2> m_CrossingPoint;
+    // of rows k and k + 1. Written by Init only, before m_bInit is set. They live until the
+    // process ends: their storage comes from the engine allocator, which is a static itself.
+    static KroZCnvPolyLine& m_Mired2u;
+    static KroZCnvPolyLine& m_Mired2v;
+    static KroZBuffer<_KROZVECTOR2>& m_CrossingPoint;
     static std::atomic<bool> m_bInit;
 
     static int16_t Kelvin2Mired(double* out, double kelvin);

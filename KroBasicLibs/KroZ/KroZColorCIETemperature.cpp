@@ -135,9 +135,10 @@ const double KroZColorCIE::m_BlackBodyTbl[66][4] = {
     {-1.0, 0.0, 0.0, 0.0},
 };
 
-KroZCnvPolyLine KroZColorCIE::m_Mired2u;
-KroZCnvPolyLine KroZColorCIE::m_Mired2v;
-KroZBuffer<_KROZVECTOR2> KroZColorCIE::m_CrossingPoint;
+// Never destroyed, so that no exit-time destructor frees into an allocator already gone.
+KroZCnvPolyLine& KroZColorCIE::m_Mired2u = *new KroZCnvPolyLine();
+KroZCnvPolyLine& KroZColorCIE::m_Mired2v = *new KroZCnvPolyLine();
+KroZBuffer<_KROZVECTOR2>& KroZColorCIE::m_CrossingPoint = *new KroZBuffer<_KROZVECTOR2>();
 std::atomic<bool> KroZColorCIE::m_bInit{false};
 int32_t KroZColorCIE::m_nCrossingPointNum = 0;
 

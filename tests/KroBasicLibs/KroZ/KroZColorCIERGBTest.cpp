@@ -1,5 +1,7 @@
 #include "KroZColorCIE.h"
 
+#include "KroZBase.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,4 +235,24 @@ TEST(KroZColorCIERGB, InsidesRGB)
     EXPECT_TRUE(KroZColorCIE::IsInsidesRGB(toXYZ * KroZVector3(1.0, -5e-11, 0.0)));
     EXPECT_FALSE(KroZColorCIE::IsInsidesRGB(toXYZ * KroZVector3(1.0, -2e-10, 0.0)));
     EXPECT_FALSE(KroZColorCIE::IsInsidesRGB(toXYZ * KroZVector3(0.5, 0.5, -0.01)));
+}
+
+// The core start-up builds the temperature tables and hands the matrix library our sRGB matrix.
+TEST(KroZColorCIERGB, CoreStartUpRegistersTheTablesAndTheMatrixSource)
+{
+    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_CIE));
+    ASSERT_EQ(KroZBase::Init(), 0);
+    EXPECT_TRUE(KroZColorCIE::m_bInit.load());
+    const KroZMatrix3::SRGB2XYZSource source = KroZMatrix3::SetsRGB2XYZSource(nullptr);
+    ASSERT_NE(source, nullptr);
+    KroZMatrix3::SetsRGB2XYZSource(source);
+    for (unsigned char normalise : {0, 1}) {
+        const KroZMatrix3 expected = KroZColorCIE::GetsRGB2XYZ(normalise);
+        const _KROZMATRIX3 given = source(normalise);
+        ExpectNear(given, expected, 0.0);
+    }
+    _KROZVECTOR2 ratio{};
+    ASSERT_EQ(KroZMatrix3::CalcWBAdjustsRGB(&ratio, KroZMatrix3::m_unit, KroZMatrix3::m_unit, {0.3127, 0.3290}), 0);
+    EXPECT_NEAR(ratio.x, 1.0, 1e-12);
+    EXPECT_NEAR(ratio.y, 1.0, 1e-12);
 }
