@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libpng-dev zlib1g-dev libbz2-dev libboost-regex-dev libexpat1-dev libexempi-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  liblcms2-dev  # tests use Little CMS 2 as the reference for the CIE colour arithmetic
   # independent tools the tests check our readers and writers against
   bzip2 libimage-exiftool-perl libjpeg-turbo-progs libtiff-tools pngcheck imagemagick
   # a comma-decimal locale, so tests can prove numbers stay in the C locale

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "KroZColorCIE.h"
+#include "KroZMatrix3.h"
 #include "KroZSemaphoreX.h"
 #include "KroZSSE2.h"
 #include "KroZSpeed.h"
@@ -27,6 +29,11 @@ struct TableBuilderSlots {
         slots[KroZBase::TABLE_SPEED].store([] {
             KroZSpeed::Init();
             return 0;
+        });
+        slots[KroZBase::TABLE_COLOR_CIE].store([] {
+            KroZMatrix3::SetsRGB2XYZSource(
+                [](unsigned char normalised) -> _KROZMATRIX3 { return KroZColorCIE::GetsRGB2XYZ(normalised); });
+            return static_cast<int>(KroZColorCIE::Init());
         });
         slots[KroZBase::TABLE_SEMAPHORE].store([] { return static_cast<int>(KroZSemaphoreX::Init()); });
     }

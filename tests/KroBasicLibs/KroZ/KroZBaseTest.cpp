@@ -174,9 +174,9 @@ int BuildColor()
     g_builtOrder.push_back(KroZBase::TABLE_COLOR);
     return 0;
 }
-int BuildCie()
+int BuildSpectre()
 {
-    g_builtOrder.push_back(KroZBase::TABLE_COLOR_CIE);
+    g_builtOrder.push_back(KroZBase::TABLE_COLOR_SPECTRE);
     return -1;
 }
 int BuildWinNt()
@@ -191,15 +191,16 @@ TEST(KroZBase, InitRunsRegisteredTableBuildersInOrder)
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SEMAPHORE));
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SSE2));
-    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_CIE));
+    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_CIE));
+    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_SPECTRE));
     EXPECT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_BUILDER_COUNT, BuildColor), KROZ_ERR_INVALID_ARG);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_WINNT, BuildWinNt), KROZ_OK);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR, BuildColor), KROZ_OK);
-    ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR_CIE, BuildCie), KROZ_OK);
+    ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR_SPECTRE, BuildSpectre), KROZ_OK);
     g_builtOrder.clear();
     EXPECT_EQ(KroZBase::Init(), 0);
-    EXPECT_EQ(g_builtOrder, (std::vector<int>{KroZBase::TABLE_COLOR, KroZBase::TABLE_COLOR_CIE, KroZBase::TABLE_WINNT}));
-    for (auto slot : {KroZBase::TABLE_COLOR_CIE, KroZBase::TABLE_COLOR, KroZBase::TABLE_WINNT})
+    EXPECT_EQ(g_builtOrder, (std::vector<int>{KroZBase::TABLE_COLOR, KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_WINNT}));
+    for (auto slot : {KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_COLOR, KroZBase::TABLE_WINNT})
         KroZBase::RegisterTableBuilder(slot, nullptr);
     EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR));
 }
