@@ -1,5 +1,6 @@
 #include "KroZIniFileIO.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -258,24 +259,40 @@ int16_t KroZIniFileIO::Write(KroZStorage* storage, unsigned char endMarker) cons
         if (written(GetSection(i)) && GetSection(i)->HasRawLineBreak())
             return KROZ_ERR_FAILED;
     }
+    // The whole text is built first and goes out in one write, with the very bytes that writing
+    // it line by line through the storage tools would give.
+    std::string text;
+    std::string eol;
     int count = 0;
-    for (int i = 0; i < GetSectionNum(); ++i) {
-        KroZIniFileIOSection const* section = GetSection(i);
-        if (!written(section))
-            continue;
-        const int16_t status = section->Write(storage);
-        if (status != KROZ_OK)
-            return status;
-        ++count;
+    bool built = KroZTryAllocate([&] { eol = KroZIniFileIOSection::EndOfLineText(); });
+    for (int i = 0; built && i < GetSectionNum(); ++i) {
+        if (written(GetSection(i))) {
+            built = GetSection(i)->AppendText(text, eol);
+            ++count;
+        }
     }
     if (count == 0)
         return KROZ_ERR_FAILED;
-    if (endMarker == 0)
-        return KROZ_OK;
-    std::string marker = "[";
-    marker += c_pMarkerEndOfIniFileArea;
-    marker += ']';
-    return WriteStringWithEOL(storage, marker.c_str());
+    built = built && KroZTryAllocate([&] {
+        if (endMarker != 0) {
+            text += '[';
+            text += c_pMarkerEndOfIniFileArea;
+            text += ']';
+            text += eol;
+        }
+    });
+    if (!built || text.size() > static_cast<size_t>(INT32_MAX))
+        return KROZ_ERR_FAILED;
+    if (!text.empty()) {
+        const int16_t status = WriteStorage(storage, text.data(), static_cast<int32_t>(text.size()));
+        if (status != KROZ_OK)
+            return status;
+    }
+    for (int i = 0; i < GetSectionNum(); ++i) {
+        if (written(GetSection(i)))
+            GetSection(i)->SetModifiedFlag(0);
+    }
+    return KROZ_OK;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "KroZIniFileIOSection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@
 
 #include "KroZBase.h"
 #include "KroZNoThrowAlloc.h"
-#include "KroZStringEx2.h"
+#include "KroZStorageMemory.h"
 #include "KroZVectorN.h"
 #include "ScopedCLocale.h"
 
@@ -200,6 +201,22 @@ int ReadGroups(char const* text, int max, int groupSize, Parse parse, Store stor
 
 }  // namespace
 
+KroZStringTypeDefine::_CODEPAGE KroZIniFileIOSection::ResolvedCodePage(_CODEPAGE codePage)
+{
+    return codePage == CP::CODEPAGE_ENGINE_DEFAULT ? KroZString::ms_DefaultCodePage.load(std::memory_order_relaxed)
+                                                   : codePage;
+}
+
+uint8_t KroZIniFileIOSection::HashOfKey(KroZString const& key)
+{
+    return HashOf(key);
+}
+
+KroZString KroZIniFileIOSection::ITEM::GetValue() const
+{
+    return KroZString(m_Value.c_str(), INT_MAX, m_ValueCodePage);
+}
+
 KroZInitFileIOTypeDefine::_ENUM_TABLE const KroZIniFileIOSection::s_EnumTableBoolean[3] = {
     {"FALSE", 0},
     {"TRUE", 1},
@@ -229,7 +246,7 @@ void KroZIniFileIOSection::CopyFrom(KroZIniFileIOSection const& other)
     items.Reserve(other.GetItemNum());
     for (int i = 0; i < other.GetItemNum(); ++i) {
         ITEM const* source = other.m_Items.Get(i);
-        items.Insert(KroZNewNoThrow<ITEM>(source->m_Key, source->m_KeyHash, source->m_Value), -1);
+        items.Insert(KroZNewNoThrow<ITEM>(*source), -1);
     }
     m_Items.Swap(items);
     m_Name = other.m_Name;
@@ -248,7 +265,7 @@ int KroZIniFileIOSection::FindItemLinear(char const* key, int hash) const
 {
     for (int i = 0; i < m_Items.GetNum(); ++i) {
         ITEM const* item = m_Items.Get(i);
-        if (item->m_KeyHash == hash && std::strcmp(item->m_Key, key) == 0)
+        if (item->m_KeyHash == hash && item->m_Key == key)
             return i;
     }
     return -1;
@@ -266,7 +283,7 @@ int16_t KroZIniFileIOSection::SearchItem(char const* key, KroZString* value, int
     if (found < 0)
         return KROZ_ERR_FAILED;
     if (value != nullptr)
-        *value = m_Items.Get(found)->m_Value;
+        *value = m_Items.Get(found)->GetValue();
     if (position != nullptr)
         *position = found;
     return KROZ_OK;
@@ -279,7 +296,7 @@ int16_t KroZIniFileIOSection::SearchItem(KroZString const& key, KroZString& valu
     const int found = FindItemLinear(key, HashOf(key));
     if (found < 0)
         return KROZ_ERR_FAILED;
-    value = m_Items.Get(found)->m_Value;
+    value = m_Items.Get(found)->GetValue();
     if (position != nullptr)
         *position = found;
     return KROZ_OK;
@@ -294,11 +311,9 @@ int16_t KroZIniFileIOSection::SetItem(char const* key, char const* value, int po
     const bool present = SearchItem(key, nullptr, &found) == KROZ_OK && found >= 0;
     if (!present && add == 0)
         return KROZ_OK;
-    ITEM* item = KroZNewNoThrow<ITEM>(key, HashOf(key), value != nullptr ? value : "");
+    ITEM* item = KroZNewNoThrow<ITEM>(key, HashOf(key), value != nullptr ? value : "", ResolvedCodePage(codePage));
     if (item == nullptr)
         return KROZ_ERR_FAILED;
-    if (codePage != CP::CODEPAGE_ENGINE_DEFAULT)
-        item->m_Value.SetCodePage(codePage);
     m_bModified = 1;
     if (present) {
         m_Items.Replace(found, item);
@@ -318,9 +333,9 @@ int16_t KroZIniFileIOSection::GetItem(KroZString* key, KroZString* value, int po
     if (item == nullptr)
         return KROZ_ERR_FAILED;
     if (key != nullptr)
-        *key = item->m_Key;
+        *key = item->m_Key.c_str();
     if (value != nullptr)
-        *value = item->m_Value;
+        *value = item->GetValue();
     return KROZ_OK;
 }
 
@@ -382,8 +397,8 @@ int16_t KroZIniFileIOSection::Import(KroZIniFileIOSection const* source, unsigne
         return KROZ_OK;
     for (int i = 0; i < source->GetItemNum(); ++i) {
         ITEM const* item = source->m_Items.Get(i);
-        const KroZString value = m_bEscape != 0 ? XferStr4Import(item->m_Value) : item->m_Value;
-        const int16_t status = SetItem(item->m_Key, value, -1, add, CP::CODEPAGE_ENGINE_DEFAULT);
+        const KroZString value = m_bEscape != 0 ? XferStr4Import(item->GetValue()) : item->GetValue();
+        const int16_t status = SetItem(item->m_Key.c_str(), value, -1, add, CP::CODEPAGE_ENGINE_DEFAULT);
         if (status != KROZ_OK)
             return status;
     }
@@ -431,42 +446,59 @@ bool KroZIniFileIOSection::HasRawLineBreak() const
         return true;
     for (int i = 0; i < m_Items.GetNum(); ++i) {
         ITEM const* item = m_Items.Get(i);
-        if (HasLineBreak(item->m_Key) || (m_bEscape == 0 && HasLineBreak(item->m_Value)))
+        if (HasLineBreak(item->m_Key.c_str()) || (m_bEscape == 0 && HasLineBreak(item->m_Value.c_str())))
             return true;
     }
     return false;
+}
+
+std::string KroZIniFileIOSection::EndOfLineText()
+{
+    // The end of line is process-wide and private to the storage tools: ask them to end an empty
+    // line into a small memory storage.
+    KroZStorageMemoryWrite probe;
+    probe.SetEstimateSize(4);
+    std::string eol;
+    if (WriteStringWithEOL(&probe, nullptr) == KROZ_OK && probe.GetLength() > 0)
+        eol.assign(reinterpret_cast<char const*>(probe.GetPointer()), static_cast<size_t>(probe.GetLength()));
+    return eol;
+}
+
+bool KroZIniFileIOSection::AppendText(std::string& out, std::string_view eol) const
+{
+    return KroZTryAllocate([&] {
+        if (!m_Name.IsEmpty()) {
+            out += '[';
+            out += static_cast<char const*>(m_Name);
+            out += ']';
+            out += eol;
+        }
+        for (int i = 0; i < m_Items.GetNum(); ++i) {
+            ITEM const* item = m_Items.Get(i);
+            out += item->m_Key;
+            out += '=';
+            if (m_bEscape != 0)
+                AppendEscaped(out, item->m_Value.c_str());
+            else
+                out += item->m_Value;
+            out += eol;
+        }
+    });
 }
 
 int16_t KroZIniFileIOSection::Write(KroZStorage* storage) const
 {
     if (HasRawLineBreak())
         return KROZ_ERR_FAILED;
-    std::string line;
-    auto writeLine = [&](auto build) -> int16_t {
-        line.clear();
-        if (!KroZTryAllocate([&] { build(); }))
-            return KROZ_ERR_FAILED;
-        return WriteStringWithEOL(storage, line.c_str());
-    };
-    if (!m_Name.IsEmpty()) {
-        const int16_t status = writeLine([&] {
-            line += '[';
-            line += static_cast<char const*>(m_Name);
-            line += ']';
-        });
-        if (status != KROZ_OK)
-            return status;
-    }
-    for (int i = 0; i < m_Items.GetNum(); ++i) {
-        ITEM const* item = m_Items.Get(i);
-        const int16_t status = writeLine([&] {
-            line += static_cast<char const*>(item->m_Key);
-            line += '=';
-            if (m_bEscape != 0)
-                AppendEscaped(line, item->m_Value);
-            else
-                line += static_cast<char const*>(item->m_Value);
-        });
+    std::string text;
+    if (!KroZTryAllocate([&] { text = EndOfLineText(); }))
+        return KROZ_ERR_FAILED;
+    const std::string eol = std::move(text);
+    text.clear();
+    if (!AppendText(text, eol) || text.size() > static_cast<size_t>(INT32_MAX))
+        return KROZ_ERR_FAILED;
+    if (!text.empty()) {
+        const int16_t status = WriteStorage(storage, text.data(), static_cast<int32_t>(text.size()));
         if (status != KROZ_OK)
             return status;
     }
@@ -495,7 +527,7 @@ int16_t KroZIniFileIOSection::ReadText(KroZStorageReader* reader, _CODEPAGE code
     if (reader == nullptr)
         return status;
     bool headerRead = false;
-    KroZStringEx2 line;
+    std::string line;
     std::string key;
     std::string value;
     const bool completed = KroZTryAllocate([&] {
@@ -504,7 +536,8 @@ int16_t KroZIniFileIOSection::ReadText(KroZStorageReader* reader, _CODEPAGE code
             if (reader->ReadString(&line) != KROZ_OK)
                 break;
             bool skip = false;
-            std::string_view text = CutComment(std::string_view(static_cast<char const*>(line)), skip);
+            // Text ends at a NUL byte, as it would in an engine string.
+            std::string_view text = CutComment(std::string_view(line.c_str()), skip);
             if (skip)
                 continue;
             text = TrimBlanks(text);

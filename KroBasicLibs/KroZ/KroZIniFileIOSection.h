@@ -9,6 +9,8 @@
 // A section is used by one thread at a time; the boolean name table is a constant.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "KroZIniFileIOCompareElm.h"
 #include "KroZIniFileIOOwnedList.h"
@@ -35,15 +37,20 @@ class KroZIniFileIOSection : public KroZStorageTools, public KroZObjContents, pu
 public:
     using _CODEPAGE = KroZStringTypeDefine::_CODEPAGE;
 
+    // One item. Key and value are plain bytes, so that reading and writing large texts takes
+    // no string locks; the value keeps the code-page tag a KroZString of it would carry.
     struct ITEM {
-        ITEM(char const* key, uint8_t keyHash, char const* value) : m_Key(key), m_KeyHash(keyHash), m_Value(value) {}
-        ITEM(KroZString const& key, uint8_t keyHash, KroZString const& value)
-            : m_Key(key), m_KeyHash(keyHash), m_Value(value)
+        ITEM(char const* key, uint8_t keyHash, char const* value, _CODEPAGE valueCodePage)
+            : m_Key(key), m_KeyHash(keyHash), m_Value(value), m_ValueCodePage(valueCodePage)
         {
         }
-        KroZString m_Key;
+        // The value as an engine string with its tag.
+        KroZString GetValue() const;
+
+        std::string m_Key;
         uint8_t m_KeyHash;
-        KroZString m_Value;  // carries its code-page tag
+        std::string m_Value;
+        _CODEPAGE m_ValueCodePage;
     };
 
     // "FALSE" = 0, "TRUE" = 1.
@@ -76,6 +83,10 @@ public:
     int16_t Write(KroZStorage* storage) const;
     // Whether Write would refuse the section.
     bool HasRawLineBreak() const;
+    // The section's lines, each ended by eol, appended to out; false when memory ran out.
+    bool AppendText(std::string& out, std::string_view eol) const;
+    // The storage tools' current end of line, as Write puts it after every line.
+    static std::string EndOfLineText();
 
     int GetItemNum() const { return m_Items.GetNum(); }
     // -1 for a position outside the list; either output may be null.
@@ -191,6 +202,10 @@ protected:
     int16_t ReadText(KroZStorageReader* reader, _CODEPAGE codePage, StoreItem store);
     int16_t StoreReadItem(char const* key, char const* value, _CODEPAGE codePage);
 
+    // The key's cached hash when it holds one, else computed.
+    static uint8_t HashOfKey(KroZString const& key);
+    // The code page a value string made with the given one would carry (-3: the default).
+    static _CODEPAGE ResolvedCodePage(_CODEPAGE codePage);
     // Stores a finished value text with SetItem (add set, code page -3).
     int16_t SetValueText(char const* key, char const* text, int position);
 

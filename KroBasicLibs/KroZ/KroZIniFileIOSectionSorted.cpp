@@ -6,16 +6,6 @@
 #include "KroZNoThrowAlloc.h"
 #include "ScopedCLocale.h"
 
-namespace {
-
-uint8_t HashOf(KroZString const& text)
-{
-    const int cached = text.GetHashValue();
-    return static_cast<uint8_t>(cached >= 0 ? cached : KroZString::CalcHashValue(text));
-}
-
-}  // namespace
-
 KroZIniFileIOSection* KroZIniFileIOSectionSorted::Dup() const
 {
     return KroZNewNoThrow<KroZIniFileIOSectionSorted>(*this);
@@ -41,7 +31,7 @@ int KroZIniFileIOSectionSorted::FindItem(char const* key, int hash, unsigned cha
             high = middle;
     }
     for (int i = low; i < GetItemNum() && GetItemPointer(i)->m_KeyHash == hash; ++i) {
-        if (std::strcmp(GetItemPointer(i)->m_Key, key) == 0) {
+        if (GetItemPointer(i)->m_Key == key) {
             if (found != nullptr)
                 *found = 1;
             return i;
@@ -52,7 +42,7 @@ int KroZIniFileIOSectionSorted::FindItem(char const* key, int hash, unsigned cha
 
 int KroZIniFileIOSectionSorted::FindItem(KroZString const& key, unsigned char* found) const
 {
-    return FindItem(key, HashOf(key), found);
+    return FindItem(key, HashOfKey(key), found);
 }
 
 int16_t KroZIniFileIOSectionSorted::SearchItem(char const* key, KroZString* value, int* position) const
@@ -68,7 +58,7 @@ int16_t KroZIniFileIOSectionSorted::SearchItem(char const* key, KroZString* valu
     if (found == 0)
         return KROZ_ERR_FAILED;
     if (value != nullptr)
-        *value = GetItemPointer(at)->m_Value;
+        *value = GetItemPointer(at)->GetValue();
     if (position != nullptr)
         *position = at;
     return KROZ_OK;
@@ -82,7 +72,7 @@ int16_t KroZIniFileIOSectionSorted::SearchItem(KroZString const& key, KroZString
     const int at = FindItem(key, &found);
     if (found == 0)
         return KROZ_ERR_FAILED;
-    value = GetItemPointer(at)->m_Value;
+    value = GetItemPointer(at)->GetValue();
     if (position != nullptr)
         *position = at;
     return KROZ_OK;
@@ -104,7 +94,7 @@ int16_t KroZIniFileIOSectionSorted::AppendItemWithSort(KroZString const& key, Kr
         position = FindItem(key, nullptr);
     if (position < -1 || position > GetItemNum())
         return KROZ_ERR_LIST_NO_POSITION;
-    ITEM* item = KroZNewNoThrow<ITEM>(key, HashOf(key), value);
+    ITEM* item = KroZNewNoThrow<ITEM>(key, HashOfKey(key), value, value.GetCodePage());
     if (item == nullptr)
         return KROZ_ERR_FAILED;
     m_bModified = 1;
@@ -118,7 +108,7 @@ int16_t KroZIniFileIOSectionSorted::SetItemWithSort(KroZString const& key, KroZS
     unsigned char found = 0;
     const int position = FindItem(key, &found);
     if (found != 0) {
-        ITEM* item = KroZNewNoThrow<ITEM>(key, HashOf(key), value);
+        ITEM* item = KroZNewNoThrow<ITEM>(key, HashOfKey(key), value, value.GetCodePage());
         if (item == nullptr)
             return KROZ_ERR_FAILED;
         m_bModified = 1;
@@ -196,8 +186,10 @@ int16_t KroZIniFileIOSectionSorted::Read(KroZStorageReader* reader, _CODEPAGE co
 
 int16_t KroZIniFileIOSectionSorted::StoreSortedItem(char const* key, char const* value, _CODEPAGE codePage)
 {
-    KroZString valueText(value);
-    if (codePage != KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT)
-        valueText.SetCodePage(codePage);
-    return AppendItemWithSort(KroZString(key), valueText, -1);
+    ITEM* item = KroZNewNoThrow<ITEM>(key, static_cast<uint8_t>(KroZString::CalcHashValue(key)), value,
+                                      ResolvedCodePage(codePage));
+    if (item == nullptr)
+        return KROZ_ERR_FAILED;
+    m_bModified = 1;
+    return InsertItem(item, -1);
 }
