@@ -271,15 +271,8 @@ int KroZIniFileIOSection::FindItemLinear(char const* key, int hash) const
     return -1;
 }
 
-int16_t KroZIniFileIOSection::SearchItem(char const* key, KroZString* value, int* position) const
+int16_t KroZIniFileIOSection::ReportFound(int found, KroZString* value, int* position) const
 {
-    if (value != nullptr)
-        value->Empty();
-    if (position != nullptr)
-        *position = -1;
-    if (key == nullptr)
-        return KROZ_ERR_FAILED;
-    const int found = FindItemLinear(key, HashOf(key));
     if (found < 0)
         return KROZ_ERR_FAILED;
     if (value != nullptr)
@@ -289,17 +282,21 @@ int16_t KroZIniFileIOSection::SearchItem(char const* key, KroZString* value, int
     return KROZ_OK;
 }
 
+int16_t KroZIniFileIOSection::SearchItem(char const* key, KroZString* value, int* position) const
+{
+    if (value != nullptr)
+        value->Empty();
+    if (position != nullptr)
+        *position = -1;
+    return key != nullptr ? ReportFound(FindItemLinear(key, HashOf(key)), value, position)
+                          : static_cast<int16_t>(KROZ_ERR_FAILED);
+}
+
 int16_t KroZIniFileIOSection::SearchItem(KroZString const& key, KroZString& value, int* position) const
 {
     if (position != nullptr)
         *position = -1;
-    const int found = FindItemLinear(key, HashOf(key));
-    if (found < 0)
-        return KROZ_ERR_FAILED;
-    value = m_Items.Get(found)->GetValue();
-    if (position != nullptr)
-        *position = found;
-    return KROZ_OK;
+    return ReportFound(FindItemLinear(key, HashOf(key)), &value, position);
 }
 
 int16_t KroZIniFileIOSection::SetItem(char const* key, char const* value, int position, unsigned char add,

@@ -197,6 +197,9 @@ protected:
     // Finds the key by hash, then bytes, from the start: its position or -1.
     int FindItemLinear(char const* key, int hash) const;
 
+    // For a found position (0 or more): the value and position out, 0; else -1.
+    int16_t ReportFound(int found, KroZString* value, int* position) const;
+
     // The line loop shared with the sorted section: store is called for every item line.
     using StoreItem = int16_t (KroZIniFileIOSection::*)(char const* key, char const* value, _CODEPAGE codePage);
     int16_t ReadText(KroZStorageReader* reader, _CODEPAGE codePage, StoreItem store);

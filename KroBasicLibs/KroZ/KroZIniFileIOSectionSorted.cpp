@@ -55,13 +55,7 @@ int16_t KroZIniFileIOSectionSorted::SearchItem(char const* key, KroZString* valu
         return KROZ_ERR_FAILED;
     unsigned char found = 0;
     const int at = FindItem(key, KroZString::CalcHashValue(key), &found);
-    if (found == 0)
-        return KROZ_ERR_FAILED;
-    if (value != nullptr)
-        *value = GetItemPointer(at)->GetValue();
-    if (position != nullptr)
-        *position = at;
-    return KROZ_OK;
+    return ReportFound(found != 0 ? at : -1, value, position);
 }
 
 int16_t KroZIniFileIOSectionSorted::SearchItem(KroZString const& key, KroZString& value, int* position) const
@@ -70,12 +64,7 @@ int16_t KroZIniFileIOSectionSorted::SearchItem(KroZString const& key, KroZString
         *position = -1;
     unsigned char found = 0;
     const int at = FindItem(key, &found);
-    if (found == 0)
-        return KROZ_ERR_FAILED;
-    value = GetItemPointer(at)->GetValue();
-    if (position != nullptr)
-        *position = at;
-    return KROZ_OK;
+    return ReportFound(found != 0 ? at : -1, &value, position);
 }
 
 int16_t KroZIniFileIOSectionSorted::SetItem(char const* key, char const* value, int position, unsigned char add,
