@@ -5,6 +5,7 @@
 #include "KroZIniFileIO.h"
 #include "KroZStorageMemory.h"
 #include "PlatformFileTempTree.h"
+#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,15 @@ TEST(KroZCnvPolyLineText, IniFormWritesCountAndPoints)
     // The section is found ignoring case, not appended again.
     ASSERT_EQ(Curve({{0, 0}, {2, 1}}).Write(&ini, "TONE", "n2", "p2"), 0);
     EXPECT_EQ(IniText(ini), "[Tone]\nn=3\np=0,0,0.5,0.25,1,1\nn2=2\np2=0,0,2,1\n");
+
+    // Without memory for the numbers nothing is set: no count without its points.
+    const KroZCnvPolyLine c = Curve({{0, 0}, {1, 1}});
+    KroZIniFileIOSection section;
+    {
+        StorageNoMemory noMemory;
+        EXPECT_EQ(c.Write(&section, "n", "p"), -1);
+    }
+    EXPECT_EQ(section.GetItemNum(), 0);
 
     EXPECT_EQ(Curve({{0, 0}, {1, 1}}).Write(static_cast<KroZIniFileIO*>(nullptr), "S", "n", "p"), -1);
     EXPECT_EQ(Curve({{0, 0}, {1, 1}}).Write(&ini, "S", nullptr, "p"), -1);
