@@ -30,27 +30,6 @@ class KroZStorage;
 class KroZIniFileIO;
 class KroZIniFileIOSection;
 
-// What a curve needs of the settings subsystem's ini files: typed items of a section and
-// sections by name. That subsystem registers its implementation with
-// KroZCnvPolyLine::SetIniFileIO; until then the ini forms of a curve answer KROZ_ERR_FAILED.
-class KroZCnvPolyLineIniFileIO {
-public:
-    virtual ~KroZCnvPolyLineIniFileIO() = default;
-    virtual KROZSTATUS SetINT32S(KroZIniFileIOSection* section, const char* key, int32_t value) const = 0;
-    // The values as one comma-separated list.
-    virtual KROZSTATUS SetFLT64(KroZIniFileIOSection* section, const char* key, const double* values,
-                                int count) const = 0;
-    // The number of values the item holds, of which at most max are stored; -1 without the item.
-    virtual int SearchINT32S(const KroZIniFileIOSection* section, const char* key, int32_t* values,
-                             int max) const = 0;
-    virtual int SearchFLT64(const KroZIniFileIOSection* section, const char* key, double* values,
-                            int max) const = 0;
-    // The section of that name; null when there is none.
-    virtual KroZIniFileIOSection* GetSection(const KroZIniFileIO* ini, const char* name) const = 0;
-    // Appends a new, empty section of that name at the end of the file.
-    virtual KROZSTATUS AppendSection(KroZIniFileIO* ini, const char* name) const = 0;
-};
-
 // The segment search shared by the curve and its fast lookups: the index i in 0 .. n-2 of the
 // segment [x(i), x(i+1)) that holds x (n >= 2), starting from hint when it lies in that range,
 // else from the middle. Converting neighbouring values thus costs a few comparisons each. Below
@@ -169,16 +148,13 @@ public:
     KROZSTATUS WriteToTextFile(const void* fileSpec, const char* name) const;
     KROZSTATUS ReadFromTextFile(KroZStorage* storage, const char* name);
 
-    // Ini form: a count item and an item of 2n doubles x0, y0, x1, y1, ... of one section. The ini
-    // files come with the settings subsystem; until it registers itself these answer
-    // KROZ_ERR_FAILED.
+    // Ini form: a count item ("%d") and an item of 2n doubles x0,y0,x1,y1,... ("%.15g") of one
+    // section. The file forms find the section by name, ignoring case; Write makes it when missing.
+    // Reading needs exactly one count and exactly 2n numbers, else -1 with the curve unchanged.
     KROZSTATUS Write(KroZIniFileIOSection* section, const char* countKey, const char* pointsKey) const;
     KROZSTATUS Write(KroZIniFileIO* ini, const char* sectionName, const char* countKey, const char* pointsKey) const;
     KROZSTATUS Read(const KroZIniFileIOSection* section, const char* countKey, const char* pointsKey);
     KROZSTATUS Read(const KroZIniFileIO* ini, const char* sectionName, const char* countKey, const char* pointsKey);
-
-    // Registers the ini files' implementation (null withdraws it); the previous one is returned.
-    static const KroZCnvPolyLineIniFileIO* SetIniFileIO(const KroZCnvPolyLineIniFileIO* io);
 
     // The process-wide curve cache; m_CacheMax 0 (the start value) switches it off.
     static KroZCacheMan<KroZCnvPolyLine> m_CacheMan;

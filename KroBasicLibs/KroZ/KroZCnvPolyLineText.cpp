@@ -5,6 +5,7 @@
 
 #include "KroZBuffer.h"
 #include "KroZFile.h"
+#include "KroZIniFileIO.h"
 #include "KroZObjContainer.h"
 #include "KroZStorage.h"
 #include "KroZStorageFile.h"
@@ -12,7 +13,6 @@
 #include "KroZStorageTools.h"
 #include "KroZString.h"
 
-#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -112,73 +112,52 @@ KROZSTATUS KroZCnvPolyLine::ReadLines(KroZStorage* storage, const char* name)
     return SetPoint(p, n, 1);
 }
 
-namespace {
-std::atomic<const KroZCnvPolyLineIniFileIO*> s_pIniFileIO{nullptr};
-}
-
-const KroZCnvPolyLineIniFileIO* KroZCnvPolyLine::SetIniFileIO(const KroZCnvPolyLineIniFileIO* io)
-{
-    return s_pIniFileIO.exchange(io);
-}
-
 KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIOSection* section, const char* countKey, const char* pointsKey) const
 {
-    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
-    if (io == nullptr)
-        return KROZ_ERR_FAILED;
     if (section == nullptr || countKey == nullptr || pointsKey == nullptr)
         return -1;
-    const KROZSTATUS status = io->SetINT32S(section, countKey, m_nPointNum);
-    if (status != KROZ_OK)
-        return status;
+    // The numbers are gathered before anything is set, so a failure leaves no half record.
     KroZBuffer<double> buffer;
-    double* values = buffer.NewFunc(2 * m_nPointNum, 1);
-    // Without memory the points item is left out; the count is already written.
-    if (values == nullptr)
-        return KROZ_OK;
+    double* values = m_nPointNum > 0 ? buffer.NewFunc(2 * m_nPointNum, 1) : nullptr;
+    if (m_nPointNum > 0 && values == nullptr)
+        return -1;
     for (int i = 0; i < m_nPointNum; ++i) {
         values[2 * i] = m_pPoint[i].x;
         values[2 * i + 1] = m_pPoint[i].y;
     }
-    return io->SetFLT64(section, pointsKey, values, 2 * m_nPointNum);
+    const KROZSTATUS status = section->SetINT32S(countKey, m_nPointNum);
+    if (status != KROZ_OK)
+        return status;
+    return section->SetFLT64(pointsKey, values, 2 * m_nPointNum, -1);
 }
 
 KROZSTATUS KroZCnvPolyLine::Write(KroZIniFileIO* ini, const char* sectionName, const char* countKey,
                                   const char* pointsKey) const
 {
-    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
-    if (io == nullptr)
-        return KROZ_ERR_FAILED;
     if (ini == nullptr || sectionName == nullptr || countKey == nullptr || pointsKey == nullptr)
         return -1;
-    KroZIniFileIOSection* section = io->GetSection(ini, sectionName);
-    if (section == nullptr) {
-        const KROZSTATUS status = io->AppendSection(ini, sectionName);
-        if (status != KROZ_OK)
-            return status;
-        section = io->GetSection(ini, sectionName);
-        if (section == nullptr)
-            return -1;
-    }
+    KroZIniFileIOSection* section = nullptr;
+    const KROZSTATUS status = ini->ReserveSection(sectionName, section);
+    if (status != KROZ_OK)
+        return status;
     return Write(section, countKey, pointsKey);
 }
 
 KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIOSection* section, const char* countKey, const char* pointsKey)
 {
-    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
-    if (io == nullptr)
-        return KROZ_ERR_FAILED;
     if (section == nullptr || countKey == nullptr || pointsKey == nullptr)
         return -1;
-    int32_t n = 0;
-    if (io->SearchINT32S(section, countKey, &n, 1) != 1 || n < 1 || n >= kMaxTextPoints)
+    // Two slots: an item holding more than one count is refused.
+    int32_t counts[2] = {};
+    if (section->SearchINT32S(countKey, counts, 2) != 1 || counts[0] < 1 || counts[0] >= kMaxTextPoints)
         return -1;
+    const int n = counts[0];
     KroZBuffer<double> values;
     KroZBuffer<_KROZVECTOR2> points;
     // One more than needed: an item holding more than 2n numbers is refused too.
     double* v = values.NewFunc(2 * n + 1, 1);
     _KROZVECTOR2* p = points.NewFunc(n, 1);
-    if (v == nullptr || p == nullptr || io->SearchFLT64(section, pointsKey, v, 2 * n + 1) != 2 * n)
+    if (v == nullptr || p == nullptr || section->SearchFLT64(pointsKey, v, 2 * n + 1) != 2 * n)
         return -1;
     for (int i = 0; i < n; ++i)
         p[i] = {v[2 * i], v[2 * i + 1]};
@@ -188,12 +167,9 @@ KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIOSection* section, const char
 KROZSTATUS KroZCnvPolyLine::Read(const KroZIniFileIO* ini, const char* sectionName, const char* countKey,
                                  const char* pointsKey)
 {
-    const KroZCnvPolyLineIniFileIO* io = s_pIniFileIO.load();
-    if (io == nullptr)
-        return KROZ_ERR_FAILED;
     if (ini == nullptr || sectionName == nullptr || countKey == nullptr || pointsKey == nullptr)
         return -1;
-    const KroZIniFileIOSection* section = io->GetSection(ini, sectionName);
+    const KroZIniFileIOSection* section = ini->SearchSection(sectionName, nullptr, 0, 1);
     if (section == nullptr)
         return -1;
     return Read(section, countKey, pointsKey);

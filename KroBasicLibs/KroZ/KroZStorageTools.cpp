@@ -437,3 +437,13 @@ int16_t KroZStorageReader::ReadString<KroZStringEx2>(KroZStringEx2* pText)
     pText->SetString(line.data(), static_cast<int>(line.size()));
     return KROZ_OK;
 }
+
+template <>
+int16_t KroZStorageReader::ReadString<std::string>(std::string* pText)
+{
+    try {
+        return ReadLine(*pText) ? static_cast<int16_t>(KROZ_OK) : static_cast<int16_t>(KROZ_ERR_FAILED);
+    } catch (std::bad_alloc const&) {
+        return KROZ_ERR_FAILED;
+    }
+}

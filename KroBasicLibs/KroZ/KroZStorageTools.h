@@ -107,3 +107,6 @@ private:
 
 template <>
 int16_t KroZStorageReader::ReadString<KroZStringEx2>(KroZStringEx2* pText);
+// The same line as a standard string, for readers that parse every line of a large text.
+template <>
+int16_t KroZStorageReader::ReadString<std::string>(std::string* pText);

@@ -2,16 +2,15 @@
 
 #include "CurveTestSupport.h"
 #include "KroZFileSpecify.h"
+#include "KroZIniFileIO.h"
 #include "KroZStorageMemory.h"
 #include "PlatformFileTempTree.h"
+#include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -165,115 +164,75 @@ TEST(KroZCnvPolyLineText, WritesAFile)
     EXPECT_EQ(c.WriteToTextFile(static_cast<const void*>(nullptr), "A="), -1);
 }
 
-// An ini file in memory: sections by name, items as the texts of their values.
-class FakeIni : public KroZCnvPolyLineIniFileIO {
-public:
-    struct Section {
-        std::string name;
-        std::map<std::string, std::vector<double>> items;
-    };
-    struct File {
-        std::vector<std::unique_ptr<Section>> sections;
-    };
-
-    static KroZIniFileIOSection* Handle(Section* s) { return reinterpret_cast<KroZIniFileIOSection*>(s); }
-    static KroZIniFileIO* Handle(File* f) { return reinterpret_cast<KroZIniFileIO*>(f); }
-    static Section* Of(const KroZIniFileIOSection* s)
-    {
-        return reinterpret_cast<Section*>(const_cast<KroZIniFileIOSection*>(s));
-    }
-    static File* Of(const KroZIniFileIO* f) { return reinterpret_cast<File*>(const_cast<KroZIniFileIO*>(f)); }
-
-    KROZSTATUS SetINT32S(KroZIniFileIOSection* section, const char* key, int32_t value) const override
-    {
-        Of(section)->items[key] = {static_cast<double>(value)};
-        return 0;
-    }
-    KROZSTATUS SetFLT64(KroZIniFileIOSection* section, const char* key, const double* values, int count) const override
-    {
-        Of(section)->items[key] = std::vector<double>(values, values + count);
-        return 0;
-    }
-    int SearchINT32S(const KroZIniFileIOSection* section, const char* key, int32_t* values, int max) const override
-    {
-        const auto it = Of(section)->items.find(key);
-        if (it == Of(section)->items.end())
-            return -1;
-        for (int i = 0; i < max && i < static_cast<int>(it->second.size()); ++i)
-            values[i] = static_cast<int32_t>(it->second[static_cast<size_t>(i)]);
-        return static_cast<int>(it->second.size());
-    }
-    int SearchFLT64(const KroZIniFileIOSection* section, const char* key, double* values, int max) const override
-    {
-        const auto it = Of(section)->items.find(key);
-        if (it == Of(section)->items.end())
-            return -1;
-        for (int i = 0; i < max && i < static_cast<int>(it->second.size()); ++i)
-            values[i] = it->second[static_cast<size_t>(i)];
-        return static_cast<int>(it->second.size());
-    }
-    KroZIniFileIOSection* GetSection(const KroZIniFileIO* ini, const char* name) const override
-    {
-        for (auto& s : Of(ini)->sections) {
-            if (s->name == name)
-                return Handle(s.get());
-        }
-        return nullptr;
-    }
-    KROZSTATUS AppendSection(KroZIniFileIO* ini, const char* name) const override
-    {
-        Of(ini)->sections.push_back(std::make_unique<Section>(Section{name, {}}));
-        return 0;
-    }
-};
-
-TEST(KroZCnvPolyLineText, IniFormsWaitForTheSettingsFiles)
+// The ini text of a file object, as written.
+std::string IniText(const KroZIniFileIO& ini)
 {
-    KroZCnvPolyLine c = Curve({{0, 0}, {1, 1}});
-    EXPECT_EQ(c.Write(static_cast<KroZIniFileIOSection*>(nullptr), "Num", "Points"), KROZ_ERR_FAILED);
-    EXPECT_EQ(c.Read(static_cast<const KroZIniFileIOSection*>(nullptr), "Num", "Points"), KROZ_ERR_FAILED);
-    EXPECT_EQ(c.Write(static_cast<KroZIniFileIO*>(nullptr), "S", "Num", "Points"), KROZ_ERR_FAILED);
-    EXPECT_EQ(c.Read(static_cast<const KroZIniFileIO*>(nullptr), "S", "Num", "Points"), KROZ_ERR_FAILED);
-    EXPECT_EQ(c.GetPointNum(), 2);
+    KroZStorageMemoryWrite storage;
+    EXPECT_EQ(ini.Write(&storage, 0), 0);
+    return std::string(reinterpret_cast<const char*>(storage.GetPointer()), static_cast<size_t>(storage.GetLength()));
 }
 
-TEST(KroZCnvPolyLineText, IniFormThroughRegisteredFiles)
+KroZIniFileIO IniFromText(const std::string& text)
 {
-    const FakeIni fake;
-    ASSERT_EQ(KroZCnvPolyLine::SetIniFileIO(&fake), nullptr);
-    FakeIni::File file;
-    KroZIniFileIO* ini = FakeIni::Handle(&file);
+    KroZIniFileIO ini;
+    KroZStorageMemBrowse storage(text.data(), static_cast<uint32_t>(text.size()));
+    EXPECT_EQ(ini.Read(&storage), 0);
+    return ini;
+}
 
+TEST(KroZCnvPolyLineText, IniFormWritesCountAndPoints)
+{
+    KroZIniFileIO ini;
+    ASSERT_EQ(Curve({{0, 0}, {0.5, 0.25}, {1, 1}}).Write(&ini, "Tone", "n", "p"), 0);
+    EXPECT_EQ(IniText(ini), "[Tone]\nn=3\np=0,0,0.5,0.25,1,1\n");
+    // The section is found ignoring case, not appended again.
+    ASSERT_EQ(Curve({{0, 0}, {2, 1}}).Write(&ini, "TONE", "n2", "p2"), 0);
+    EXPECT_EQ(IniText(ini), "[Tone]\nn=3\np=0,0,0.5,0.25,1,1\nn2=2\np2=0,0,2,1\n");
+
+    // Without memory for the numbers nothing is set: no count without its points.
     const KroZCnvPolyLine c = Curve({{0, 0}, {1, 1}});
-    ASSERT_EQ(c.Write(ini, "Tone", "Num", "Points"), 0);
-    ASSERT_EQ(file.sections.size(), 1u);
-    EXPECT_EQ(file.sections[0]->items["Num"], std::vector<double>({2}));
-    EXPECT_EQ(file.sections[0]->items["Points"], std::vector<double>({0, 0, 1, 1}));
-    // Points written in descending x come back ascending; the section is found, not appended.
-    ASSERT_EQ(Curve({{2, 0.2}, {1, 0.1}, {0, 0}}).Write(ini, "Tone", "Num2", "Points2"), 0);
-    EXPECT_EQ(file.sections.size(), 1u);
+    KroZIniFileIOSection section;
+    {
+        StorageNoMemory noMemory;
+        EXPECT_EQ(c.Write(&section, "n", "p"), -1);
+    }
+    EXPECT_EQ(section.GetItemNum(), 0);
+
+    EXPECT_EQ(Curve({{0, 0}, {1, 1}}).Write(static_cast<KroZIniFileIO*>(nullptr), "S", "n", "p"), -1);
+    EXPECT_EQ(Curve({{0, 0}, {1, 1}}).Write(&ini, "S", nullptr, "p"), -1);
+    EXPECT_EQ(Curve({{0, 0}, {1, 1}}).Write(static_cast<KroZIniFileIOSection*>(nullptr), "n", "p"), -1);
+}
+
+TEST(KroZCnvPolyLineText, IniFormReadsExactlyTheCountOfPoints)
+{
     KroZCnvPolyLine r;
-    ASSERT_EQ(r.Read(ini, "Tone", "Num", "Points"), 0);
-    ExpectPoints(r, {{0, 0}, {1, 1}});
-    ASSERT_EQ(file.sections[0]->items["Points2"].size(), 6u);
-
-    FakeIni::Section& s = *file.sections[0];
-    s.items["Points"] = {0, 0, 1};
-    EXPECT_EQ(r.Read(ini, "Tone", "Num", "Points"), -1) << "three numbers for two points";
-    s.items["Points"] = {0, 0, 1, 1, 2};
-    EXPECT_EQ(r.Read(ini, "Tone", "Num", "Points"), -1) << "five numbers for two points";
-    s.items["Num"] = {1};
-    s.items["Points"] = {0, 0};
-    EXPECT_EQ(r.Read(ini, "Tone", "Num", "Points"), -1) << "one point";
-    s.items["Num"] = {0};
-    EXPECT_EQ(r.Read(ini, "Tone", "Num", "Points"), -1) << "no point";
-    s.items["Num"] = {2, 3};
-    EXPECT_EQ(r.Read(ini, "Tone", "Num", "Points"), -1) << "two counts";
-    EXPECT_EQ(r.Read(ini, "Missing", "Num", "Points"), -1);
-    EXPECT_EQ(r.Read(ini, "Tone", nullptr, "Points"), -1);
+    const KroZIniFileIO lower = IniFromText("[tone]\nn=2\np=1,1,0,0\n");
+    ASSERT_EQ(r.Read(&lower, "Tone", "n", "p"), 0);
     ExpectPoints(r, {{0, 0}, {1, 1}});
 
-    EXPECT_EQ(KroZCnvPolyLine::SetIniFileIO(nullptr), &fake);
+    const struct {
+        const char* text;
+        const char* why;
+    } refused[] = {
+        {"[Tone]\nn=2\np=0,0,1\n", "three numbers for two points"},
+        {"[Tone]\nn=2\np=0,0,1,1,2\n", "five numbers for two points"},
+        {"[Tone]\nn=1\np=0,0\n", "one point"},
+        {"[Tone]\nn=0\np=\n", "no point"},
+        {"[Tone]\nn=2,3\np=0,0,1,1\n", "two counts"},
+        {"[Tone]\np=0,0,1,1\n", "no count"},
+        {"[Tone]\nn=2\n", "no points"},
+        {"[Tone]\nn=99999999\np=0,0,1,1\n", "absurd count"},
+        {"[Other]\nn=2\np=0,0,1,1\n", "missing section"},
+    };
+    for (const auto& c : refused) {
+        const KroZIniFileIO ini = IniFromText(c.text);
+        EXPECT_EQ(r.Read(&ini, "Tone", "n", "p"), -1) << c.why;
+    }
+    const KroZIniFileIO ini = IniFromText("[Tone]\nn=2\np=0,0,1,1\n");
+    EXPECT_EQ(r.Read(&ini, "Tone", nullptr, "p"), -1);
+    EXPECT_EQ(r.Read(static_cast<const KroZIniFileIO*>(nullptr), "Tone", "n", "p"), -1);
+    EXPECT_EQ(r.Read(static_cast<const KroZIniFileIOSection*>(nullptr), "n", "p"), -1);
+    ExpectPoints(r, {{0, 0}, {1, 1}});
 }
 
 }  // namespace
