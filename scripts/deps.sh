@@ -1,34 +1,60 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
+# On a machine that has just booted the package manager may still be busy: we wait for its lock.
 set -euo pipefail
 
 packages=(
-  # toolchain
-  g++ cmake ninja-build ccache pkg-config
-  # libraries the engine calls
-  libsqlite3-dev libpng-dev zlib1g-dev libbz2-dev libboost-regex-dev libexpat1-dev libexempi-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  liblcms2-dev  # tests use Little CMS 2 as the reference for the CIE colour arithmetic
-  # independent tools the tests check our readers and writers against
-  bzip2 libimage-exiftool-perl libjpeg-turbo-progs libtiff-tools pngcheck imagemagick
-  # a comma-decimal locale, so tests can prove numbers stay in the C locale
+  # the toolchain: CMakeLists.txt, with ccache as its compiler launcher
+  g++ cmake ninja-build ccache
+  # libraries CMakeLists.txt finds and links into the engine
+  libsqlite3-dev libpng-dev zlib1g-dev libbz2-dev libboost-regex-dev
+  # tests/CMakeLists.txt and bench/CMakeLists.txt
+  libgtest-dev libbenchmark-dev
+  # Little CMS 2 and pkg-config to find it: the CIE colour tests use it as their reference
+  liblcms2-dev pkg-config
+  # the bzip2 tool: the bzip2 decompression tests compare against its streams
+  bzip2
+  # exiftool: the Photoshop head, image resource and IPTC tests compare against its listing
+  libimage-exiftool-perl
+  # tiffdump: the image file directory tests read the directories we write back through it
+  libtiff-tools
+  # ImageMagick's convert: the BMP tests read the BMP files it writes
+  imagemagick
+  # de_DE.UTF-8 below: the number formatting tests prove numbers stay in the C locale
   locales
 )
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+# apt-get with the package manager's locks waited for, up to ten minutes: dpkg's lock through its
+# own timeout, the package lists' lock (which that timeout does not cover) by trying again.
+apt_get() {
+  local deadline=$((SECONDS + 600)) err status
+  err=$(mktemp)
+  while true; do
+    status=0
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$err" || status=$?
+    if ((status == 0)) || ! grep -q "Could not get lock" "$err" || ((SECONDS >= deadline)); then
+      break
+    fi
+    sleep 5
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return "$status"
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

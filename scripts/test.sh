@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with the tests and runs the whole suite.
-# LUMIVANE_SANITIZER=asan or tsan builds and runs the suite under that sanitizer instead.
+# LUMIVANE_SANITIZER=asan or tsan builds and runs the suite under that sanitizer instead, in a
+# build directory of its own. Arguments go to ctest: `./scripts/test.sh -L concurrency` runs the
+# concurrency tests only. Builds and tests use every core unless LUMIVANE_JOBS says how many.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 
-build=build-test
+build=build
 flags=()
 case "${LUMIVANE_SANITIZER:-}" in
   "") ;;
@@ -15,6 +17,6 @@ case "${LUMIVANE_SANITIZER:-}" in
 esac
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${LUMIVANE_JOBS:-$(nproc)}"
 cd "$build"
-ctest -j "$(nproc)" --output-on-failure --timeout 600
+ctest -j "${LUMIVANE_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"

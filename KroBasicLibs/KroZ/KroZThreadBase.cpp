@@ -146,7 +146,10 @@ void KroZThreadBase::RunInternal()
     RunInternalWith([](KroZThreadBase* pSelf, void*) { pSelf->Run(); }, nullptr);
 }
 
-void KroZThreadBase::RunInternalWith(void (*pBody)(KroZThreadBase* pSelf, void* prm), void* prm)
+// Left out of AddressSanitizer's instrumentation: it lays red zones around the reservation below
+// and aligns it to 32 bytes, which would shift the run's start and break the 16-byte stagger.
+__attribute__((no_sanitize_address)) void KroZThreadBase::RunInternalWith(
+    void (*pBody)(KroZThreadBase* pSelf, void* prm), void* prm)
 {
     int adjust;
     {

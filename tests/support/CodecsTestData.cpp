@@ -1,15 +1,15 @@
 #include "CodecsTestData.h"
 
+#include "TestData.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -60,26 +60,12 @@ std::vector<std::string> PhotoshopDirectory(std::vector<std::string> const& line
 
 }  // namespace
 
-bool CodecsTestDataPath(char const* name, std::string* pPath)
-{
-    char const* pOverride = std::getenv("LUMIVANE_TESTDATA_DIR");
-    std::string const dir = pOverride != nullptr ? pOverride : LUMIVANE_TESTDATA_DIR;
-    std::string const path = dir + "/" + name;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    *pPath = path;
-    return true;
-}
-
 std::vector<std::string> CodecsPsdSamplePaths()
 {
     std::vector<std::string> paths;
     for (char const* name : {"Photoshop.psd", "16bit-rle.psd", "indexed.psd", "rgb16-raw-affinityphoto-1.8.5.psd"}) {
-        std::string path;
-        if (CodecsTestDataPath(name, &path)) {
-            paths.push_back(path);
+        if (TestDataPresent({name})) {
+            paths.push_back(TestDataPath(name));
         }
     }
     return paths;
@@ -131,13 +117,13 @@ std::string CodecsTempPath(char const* stem)
 
 std::vector<CodecsResourceTag> CodecsExiftoolResources(std::string const& path)
 {
-    static std::regex const tag(R"(^- Tag 0x([0-9a-fA-F]{4}) \((\d+) bytes)");
     std::vector<CodecsResourceTag> tags;
     for (std::string const& line : PhotoshopDirectory(ExiftoolLines(path))) {
-        std::smatch match;
-        if (std::regex_search(line, match, tag)) {
-            tags.push_back({static_cast<uint16_t>(std::stoul(match[1].str(), nullptr, 16)),
-                            static_cast<uint32_t>(std::stoul(match[2].str()))});
+        unsigned int id = 0;
+        unsigned int bytes = 0;
+        int end = 0;
+        if (std::sscanf(line.c_str(), "- Tag 0x%4x (%u bytes%n", &id, &bytes, &end) == 2 && end > 0) {
+            tags.push_back({static_cast<uint16_t>(id), static_cast<uint32_t>(bytes)});
         }
     }
     return tags;
@@ -145,13 +131,22 @@ std::vector<CodecsResourceTag> CodecsExiftoolResources(std::string const& path)
 
 std::vector<CodecsIptcDataSet> CodecsExiftoolIptc(std::string const& path)
 {
-    static std::regex const tag(R"(- Tag 0x([0-9a-fA-F]{4}), IPTC(Envelope|Application) record \((\d+) bytes)");
     std::vector<CodecsIptcDataSet> sets;
     for (std::string const& line : ExiftoolLines(path)) {
-        std::smatch match;
-        if (std::regex_search(line, match, tag)) {
-            sets.push_back({match[2].str() == "Envelope" ? 1 : 2, static_cast<int>(std::stoul(match[1].str(), nullptr, 16)),
-                            static_cast<uint32_t>(std::stoul(match[3].str()))});
+        size_t const at = line.find("- Tag 0x");
+        unsigned int dataSet = 0;
+        unsigned int bytes = 0;
+        char record[12] = {};
+        int end = 0;
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, "- Tag 0x%4x, IPTC%11[A-Za-z] record (%u bytes%n", &dataSet, record, &bytes,
+                        &end) != 3 ||
+            end == 0) {
+            continue;
+        }
+        std::string const kind = record;
+        if (kind == "Envelope" || kind == "Application") {
+            sets.push_back({kind == "Envelope" ? 1 : 2, static_cast<int>(dataSet), static_cast<uint32_t>(bytes)});
         }
     }
     return sets;

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-// The path of a sample file; false when the sample folder or the file is missing. The folder is
-// LUMIVANE_TESTDATA_DIR unless the environment variable of the same name points elsewhere.
-bool CodecsTestDataPath(char const* name, std::string* pPath);
-// The paths of the Photoshop sample files that are present.
+// The paths of the Photoshop sample files that are present (TestDataPresent decides for each).
 std::vector<std::string> CodecsPsdSamplePaths();
 std::vector<uint8_t> CodecsReadFile(std::string const& path);
 void CodecsWriteFile(std::string const& path, std::vector<uint8_t> const& bytes);

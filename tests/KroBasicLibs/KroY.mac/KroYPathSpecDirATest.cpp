@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "CFStringOperations.h"
 #include "KroMFinderFunctions.h"
 #include "KroYPathSpecA.h"
 #include "PathSpecTestSupport.h"
+#include "PermissionsBind.h"
 #include "ProcessInformation.h"
 
 namespace {
@@ -215,13 +215,16 @@ TEST_F(Directory, AFolderReportedEmptyIsOnlyEverRemovedWhenEmpty)
 
 TEST_F(Directory, AFolderThatCannotBeListedIsNeverDeleted)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+    m_Tree.MakeFolder("locked");
     m_Tree.WriteFile("locked/keep", "x");
     ASSERT_EQ(0, chmod(m_Tree.Path("locked").c_str(), 0300));
-    KroYPathSpecDirA locked = DirOf(m_Tree.Path("locked"));
-    EXPECT_TRUE(locked.IsEmptyDirA());
-    EXPECT_EQ(0, locked.RemoveDirectory());
+    {
+        PermissionsBind bind;
+        ASSERT_TRUE(bind.Holds());
+        KroYPathSpecDirA locked = DirOf(m_Tree.Path("locked"));
+        EXPECT_TRUE(locked.IsEmptyDirA());
+        EXPECT_EQ(0, locked.RemoveDirectory());
+    }
     chmod(m_Tree.Path("locked").c_str(), 0700);
     EXPECT_TRUE(m_Tree.Exists("locked/keep"));
 }

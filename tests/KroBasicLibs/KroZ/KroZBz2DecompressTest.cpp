@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CodecsTestData.h"
+#include "TestData.h"
 #include "KroZStatus.h"
 #include "KroZStorage.h"
 #include "KroZStorageMemory.h"
@@ -185,11 +186,10 @@ TEST(KroZBz2DecompressBombs, AreCappedAndStreamed)
     } const bombs[] = {{"malformed/bzip2-bomb-300MB.bz2", 300000000}, {"malformed/bzip2-bomb-2GB.bz2", 0}};
     for (Bomb const& bomb : bombs) {
         SCOPED_TRACE(bomb.name);
-        std::string path;
-        if (!CodecsTestDataPath(bomb.name, &path)) {
+        if (!TestDataPresent({bomb.name})) {
             GTEST_SKIP() << "malformed samples missing";
         }
-        Bytes const packed = CodecsReadFile(path);
+        Bytes const packed = CodecsReadFile(TestDataPath(bomb.name));
         KroZStorageMemBrowse source(packed.data(), static_cast<uint32_t>(packed.size()));
         CountingStorage refused;
         EXPECT_EQ(KROZ_ERR_OUT_OF_RANGE, KroZBz2Decompress::Decompress(source, refused, 0));

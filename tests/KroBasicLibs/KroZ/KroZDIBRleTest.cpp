@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CodecsTestData.h"
+#include "TestData.h"
 
 namespace {
 
@@ -161,11 +162,10 @@ TEST(KroZDIBRleTest, DataBehindThePaletteEndsWithTheSourceBlock)
 // an empty bitmap is no bitmap.
 TEST(KroZDIBRleTest, DeclaredSizesAreBoundedAndEmptyBitmapsRefused)
 {
-    std::string path;
-    if (!CodecsTestDataPath("malformed/rle8-65535x65535.dib", &path)) {
+    if (!TestDataPresent({"malformed/rle8-65535x65535.dib"})) {
         GTEST_SKIP() << "malformed samples missing";
     }
-    const Bytes file = CodecsReadFile(path);
+    const Bytes file = CodecsReadFile(TestDataPath("malformed/rle8-65535x65535.dib"));
     ASSERT_EQ(file.size(), 1066u);
     tagKRO_WBITMAPINFOHEADER h;
     std::memcpy(&h, file.data(), sizeof h);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "TestData.h"
+
 namespace {
 
 tagKRO_WRGBQUAD Rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 0)
@@ -634,20 +636,14 @@ void ExpectSamePixels(const std::string& bmpPath, const std::string& pngPath, bo
     EXPECT_EQ(mismatches, 0);
 }
 
-const std::string kData = LUMIVANE_TESTDATA_DIR;
-
-bool HaveSamples()
-{
-    return std::filesystem::exists(kData + "/colormap.bmp");
-}
-
 TEST(KroZDIBTest, SampleBmpFilesMatchTheirDecodedTwins)
 {
-    if (!HaveSamples())
+    if (!TestDataPresent({"colormap.bmp", "colormap.png", "video-001.bmp", "video-001.png", "yellow_rose-small-v5.bmp",
+                          "yellow_rose-small-v5.png"}))
         GTEST_SKIP() << "sample files are missing";
-    ExpectSamePixels(kData + "/colormap.bmp", kData + "/colormap.png", false, 8, 0);
-    ExpectSamePixels(kData + "/video-001.bmp", kData + "/video-001.png", false, 24, 0);
-    ExpectSamePixels(kData + "/yellow_rose-small-v5.bmp", kData + "/yellow_rose-small-v5.png", true, 32, 3);
+    ExpectSamePixels(TestDataPath("colormap.bmp"), TestDataPath("colormap.png"), false, 8, 0);
+    ExpectSamePixels(TestDataPath("video-001.bmp"), TestDataPath("video-001.png"), false, 24, 0);
+    ExpectSamePixels(TestDataPath("yellow_rose-small-v5.bmp"), TestDataPath("yellow_rose-small-v5.png"), true, 32, 3);
 }
 
 class KroZDIBImageMagickTest : public testing::Test {
@@ -656,7 +652,7 @@ protected:
     {
         if (std::system("command -v convert >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "ImageMagick convert is not installed";
-        if (!HaveSamples())
+        if (!TestDataPresent({"colormap.png", "video-001.png", "yellow_rose-small-v5.png"}))
             GTEST_SKIP() << "sample files are missing";
         m_Dir = std::filesystem::temp_directory_path() / ("kroz_dib_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Dir);
@@ -692,7 +688,7 @@ TEST_F(KroZDIBImageMagickTest, WrittenBmpFilesReadBackEqual)
     };
     for (const Case& c : cases) {
         const std::string bmp = Path(c.name, ".bmp");
-        const std::string cmd = "convert '" + kData + "/" + c.source + "' " + c.options + "'" + bmp +
+        const std::string cmd = "convert '" + TestDataPath(c.source) + "' " + c.options + "'" + bmp +
                                 "' && convert '" + bmp + "' PNG24:'" + Path(c.name, ".png") + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         ExpectSamePixels(bmp, Path(c.name, ".png"), false, c.bitCount, c.compression, c.keepRedBlue, c.keepGreen);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "KroZStatus.h"
+#include "PermissionsBind.h"
 #include "PlatformFileTempTree.h"
 
 namespace {
@@ -140,13 +140,15 @@ TEST_F(KroZFileTest, AFailedWriteOpenReportsItsError)
     KroZFileSpecify missingSpec = Spec("missing");
     KroZFile missing(&missingSpec);
     EXPECT_EQ(KROZ_ERR_FILE_NOT_FOUND, missing.Open(KroZFile::EOpenPerm_ReadWrite));
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     tree.WriteFile("ro", "keep");
     chmod(tree.Path("ro").c_str(), 0444);
     KroZFileSpecify readOnlySpec = Spec("ro");
     KroZFile readOnly(&readOnlySpec);
-    EXPECT_EQ(KROZ_ERR_INVALID_ARG, readOnly.Open(KroZFile::EOpenPerm_ReadWrite));
+    {
+        PermissionsBind bind;
+        ASSERT_TRUE(bind.Holds());
+        EXPECT_EQ(KROZ_ERR_INVALID_ARG, readOnly.Open(KroZFile::EOpenPerm_ReadWrite));
+    }
     EXPECT_FALSE(readOnly.IsOpen());
     EXPECT_EQ("keep", tree.ReadFile("ro"));
 }

@@ -16,6 +16,7 @@
 #include "KroZPSFileHead.h"
 #include "KroZStatus.h"
 #include "KroZStorageMemory.h"
+#include "TestData.h"
 
 namespace {
 
@@ -326,8 +327,8 @@ TEST(KroZPSImageResource, RealFilesAgreeWithExiftool)
         }
         ++checked;
     }
-    std::string path;
-    if (CodecsTestDataPath("Reagan.jpg", &path)) {
+    if (TestDataPresent({"Reagan.jpg"})) {
+        std::string const path = TestDataPath("Reagan.jpg");
         Bytes app13 = App13(CodecsReadFile(path));
         ASSERT_GT(app13.size(), 14u);
         EXPECT_EQ(0, std::memcmp(app13.data(), "Photoshop 3.0", 14));

@@ -178,20 +178,23 @@ TEST(KroZThreadBaseLifetimeTest, SeveralThreadsMayWaitForTheSameRun)
 
 TEST(KroZThreadBaseStackTest, RunsStartedOneAfterAnotherAreStaggeredOnTheStack)
 {
-    GatedThread first;
-    GatedThread second;
-    first.m_bOpen.store(true);
-    second.m_bOpen.store(true);
-    ASSERT_EQ(first.CreateThread(0), KROZ_OK);
-    ASSERT_EQ(first.WaitSubThreadExit(-1), KROZ_OK);
-    ASSERT_EQ(second.CreateThread(0), KROZ_OK);
-    ASSERT_EQ(second.WaitSubThreadExit(-1), KROZ_OK);
-
-    const auto p1 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(first.m_StackPointer.load()));
-    const auto p2 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(second.m_StackPointer.load()));
-    const int gap = static_cast<int>((p1 - p2) & 0xFFFFu);
-    EXPECT_GE(gap, 7708 - 16);
-    EXPECT_LE(gap, 7708 + 16);
+    // Whatever ran before sets the first adjustment; the runs after it take every residue of
+    // 32 bytes, so a reservation that is not exact to 16 bytes shows in one of the gaps.
+    GatedThread threads[6];
+    uint32_t previous = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        threads[i].m_bOpen.store(true);
+        ASSERT_EQ(threads[i].CreateThread(0), KROZ_OK);
+        ASSERT_EQ(threads[i].WaitSubThreadExit(-1), KROZ_OK);
+        const auto position = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(threads[i].m_StackPointer.load()));
+        if (i > 0) {
+            const int gap = static_cast<int>((previous - position) & 0xFFFFu);
+            EXPECT_GE(gap, 7708 - 16);
+            EXPECT_LE(gap, 7708 + 16);
+        }
+        previous = position;
+    }
 }
 
 TEST(KroZThreadBaseStaticTest, SleepStaticAlwaysAnswersZero)

@@ -1,6 +1,7 @@
 #include "KroZTiffExifIFD.h"
 
 #include "CodecsTestData.h"
+#include "TestData.h"
 #include "KroZMem.h"
 #include "KroZStorageMemory.h"
 #include "KroZString.h"
@@ -624,16 +625,15 @@ std::vector<std::pair<std::string, Bytes>> SampleTiffBlocks()
     std::vector<std::pair<std::string, Bytes>> blocks;
     for (char const* name : {"test.tiff", "video-001-16bit.tiff", "video-001-strip-64.tiff", "video-001-tile-64x64.tiff",
                              "blue-purple-pink.lzwcompressed.tiff", "DNG.dng"}) {
-        std::string path;
-        if (CodecsTestDataPath(name, &path)) {
-            blocks.emplace_back(name, CodecsReadFile(path));
+        if (TestDataPresent({name})) {
+            blocks.emplace_back(name, CodecsReadFile(TestDataPath(name)));
         }
     }
     for (char const* name : {"Canon.jpg", "FujiFilm.jpg", "NikonD70.jpg", "Reagan.jpg", "exiv2-bug876.jpg", "IMG_0001.JPG"}) {
-        std::string path;
-        if (!CodecsTestDataPath(name, &path)) {
+        if (!TestDataPresent({name})) {
             continue;
         }
+        std::string const path = TestDataPath(name);
         std::string const block = CodecsTempPath("exif-block") + ".exif";
         int exitStatus = 0;
         CodecsRunCommand("exiftool -b -EXIF '" + path + "' > '" + block + "'", &exitStatus);
