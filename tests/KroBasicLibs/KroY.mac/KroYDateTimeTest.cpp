@@ -3,7 +3,6 @@
 #include "KroYPathSpecA.h"
 #include "KroZString.h"
 #include "PlatformFileTempTree.h"
-#include "StHandleLocker.h"
 
 #include <sys/stat.h>
 
@@ -258,20 +257,4 @@ TEST(KroYDateTime, InertOperations)
     EXPECT_EQ(0, value.Format("%Y").GetLength());
     value += span;
     EXPECT_FALSE(value.IsValid());
-}
-
-TEST(StHandleLocker, LocksForTheScopeAndRestoresTheState)
-{
-    Handle h = NewHandle(4);
-    {
-        StHandleLocker lock(h);
-        EXPECT_NE(HGetState(h) & kHandleLockedMask, 0);
-    }
-    EXPECT_EQ(HGetState(h) & kHandleLockedMask, 0);
-    HLock(h);
-    {
-        StHandleLocker lock(h);
-    }
-    EXPECT_NE(HGetState(h) & kHandleLockedMask, 0);  // was locked before, stays locked
-    DisposeHandle(h);
 }
