@@ -283,14 +283,20 @@ void LPrintSpec::GetPaperRect(Rect& rect)
 PMResolution LPrintSpec::GetPageResolution() const
 {
     PMRect pixels;
+    PMRect turned;
     PMRect points;
-    if (GetAdjustedPageRect(&pixels) != noErr || PMGetUnadjustedPageRect(m_PageFormat, &points) != noErr)
+    if (GetAdjustedPageRect(&pixels) != noErr || PMGetAdjustedPageRect(m_PageFormat, &turned) != noErr ||
+        PMGetUnadjustedPageRect(m_PageFormat, &points) != noErr)
         return PMResolution{0, 0};
     const double W = pixels.right - pixels.left;
     const double H = pixels.bottom - pixels.top;
     double w = points.right - points.left;
     double h = points.bottom - points.top;
-    if ((W > H && w < h) || (W < H && w > h))
+    // Whether the page is turned shows in points: in device pixels a printer finer down than
+    // across can make a landscape page look upright.
+    const double turnedW = turned.right - turned.left;
+    const double turnedH = turned.bottom - turned.top;
+    if ((turnedW > turnedH && w < h) || (turnedW < turnedH && w > h))
         std::swap(w, h);
     if (w == 0 || h == 0)
         return PMResolution{0, 0};
