@@ -99,6 +99,17 @@ OSErr Guarded(Operation operation)
     }
 }
 
+// Hands the container's entries, checked, to the operation.
+template <typename Operation>
+OSErr WithEntries(const AEDesc& container, Operation operation)
+{
+    return Guarded([&]() -> OSErr {
+        std::vector<Entry> entries;
+        const OSErr err = ReadEntries(container, entries);
+        return err != noErr ? err : operation(entries);
+    });
+}
+
 // The n-th entry of the given kind, counting from 1.
 const Entry* NthEntry(const std::vector<Entry>& entries, uint32_t kind, long index)
 {
@@ -170,11 +181,7 @@ OSErr WriteInteger(DescType type, int64_t value, AEDesc& result)
 
 OSErr PutEntry(AEDesc* container, Entry entry, long index)
 {
-    return Guarded([&]() -> OSErr {
-        std::vector<Entry> entries;
-        const OSErr err = ReadEntries(*container, entries);
-        if (err != noErr)
-            return err;
+    return WithEntries(*container, [&](std::vector<Entry>& entries) -> OSErr {
         if (IsKeyed(container->descriptorType)) {
             for (Entry& existing : entries)
                 if (existing.kind == entry.kind && existing.keyword == entry.keyword) {
@@ -210,11 +217,7 @@ OSErr GetKeyedEntry(const AEDesc* container, uint32_t kind, AEKeyword keyword, D
     AEInitializeDesc(result);
     if (!IsKeyed(container->descriptorType))
         return errAEWrongDataType;
-    return Guarded([&]() -> OSErr {
-        std::vector<Entry> entries;
-        const OSErr err = ReadEntries(*container, entries);
-        if (err != noErr)
-            return err;
+    return WithEntries(*container, [&](std::vector<Entry>& entries) -> OSErr {
         const Entry* entry = KeyedEntry(entries, kind, keyword);
         return entry ? EntryAsDesc(*entry, desiredType, *result) : errAEDescNotFound;
     });
@@ -303,17 +306,13 @@ OSErr AECoerceDesc(const AEDesc* desc, DescType toType, AEDesc* result)
     const AEDesc source = *desc;
     AEInitializeDesc(result);
     if (source.descriptorType == typeAppleEvent && toType == typeAERecord) {
-        return Guarded([&]() -> OSErr {
-            std::vector<Entry> entries;
-            OSErr err = ReadEntries(source, entries);
-            if (err != noErr)
-                return err;
+        return WithEntries(source, [&](std::vector<Entry>& entries) -> OSErr {
             std::vector<Entry> parameters;
             for (Entry& entry : entries)
                 if (entry.kind == kEntryItem)
                     parameters.push_back(std::move(entry));
             AEDesc record{typeAERecord, nullptr};
-            err = WriteEntries(record, parameters);
+            const OSErr err = WriteEntries(record, parameters);
             if (err == noErr)
                 *result = record;
             return err;
@@ -341,11 +340,7 @@ OSErr AECountItems(const AEDescList* list, long* count)
         return paramErr;
     if (!IsContainer(list->descriptorType))
         return errAEWrongDataType;
-    return Guarded([&]() -> OSErr {
-        std::vector<Entry> entries;
-        const OSErr err = ReadEntries(*list, entries);
-        if (err != noErr)
-            return err;
+    return WithEntries(*list, [&](std::vector<Entry>& entries) -> OSErr {
         long items = 0;
         for (const Entry& entry : entries)
             items += entry.kind == kEntryItem;
@@ -383,11 +378,7 @@ OSErr AEGetNthDesc(const AEDescList* list, long index, DescType desiredType, AEK
     AEInitializeDesc(result);
     if (!IsContainer(list->descriptorType))
         return errAEWrongDataType;
-    return Guarded([&]() -> OSErr {
-        std::vector<Entry> entries;
-        const OSErr err = ReadEntries(*list, entries);
-        if (err != noErr)
-            return err;
+    return WithEntries(*list, [&](std::vector<Entry>& entries) -> OSErr {
         const Entry* entry = index > 0 ? NthEntry(entries, kEntryItem, index) : nullptr;
         if (!entry)
             return errAEBadListItem;

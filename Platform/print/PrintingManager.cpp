@@ -110,6 +110,18 @@ OSStatus PageRect(PMPageFormat format, PMRect* rect, bool turned, bool wholePape
     return noErr;
 }
 
+// An array of the objects made so far when every one was made; the makers' references go either way.
+OSStatus ArrayOfMade(OSStatus status, std::vector<const void*>& made, CFArrayRef* array)
+{
+    if (status == noErr) {
+        *array = CFArrayCreate(kCFAllocatorDefault, made.data(), CFIndex(made.size()));
+        status = *array ? noErr : memFullErr;
+    }
+    for (const void* object : made)
+        CFRelease(object);
+    return status;
+}
+
 OSStatus CreatePageFormatOn(OpaquePMPaper* paper, PMPageFormat* format)
 {
     const OSStatus status = PMCreatePageFormat(format);
@@ -294,13 +306,7 @@ OSStatus PMSessionCreatePageFormatList(PMPrintSession session, PMPrinter printer
             break;
         made.push_back(format);
     }
-    if (status == noErr) {
-        *formats = CFArrayCreate(kCFAllocatorDefault, made.data(), CFIndex(made.size()));
-        status = *formats ? noErr : memFullErr;
-    }
-    for (const void* format : made)
-        CFRelease(format);
-    return status;
+    return ArrayOfMade(status, made, formats);
 }
 
 OSStatus PMCreatePrintSettings(PMPrintSettings* settings)
@@ -402,13 +408,7 @@ OSStatus PMServerCreatePrinterList(PMServer, CFArrayRef* printers)
         }
         made.push_back(printer);
     }
-    if (status == noErr) {
-        *printers = CFArrayCreate(kCFAllocatorDefault, made.data(), CFIndex(made.size()));
-        status = *printers ? noErr : memFullErr;
-    }
-    for (const void* printer : made)
-        CFRelease(printer);
-    return status;
+    return ArrayOfMade(status, made, printers);
 }
 
 CFStringRef PMPrinterGetID(PMPrinter printer)
