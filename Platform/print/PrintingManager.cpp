@@ -12,6 +12,17 @@ CFStringRef StringOf(const std::string& text)
     return text.empty() ? nullptr : CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
 }
 
+// Out of memory, also while copying a description, gives null.
+template <typename Object, typename... Arguments>
+Object* MakeObject(Arguments&&... arguments)
+{
+    try {
+        return new Object(std::forward<Arguments>(arguments)...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // Holds one reference of a CF object, releasing the one it held before.
 template <typename Object>
 void Retain(Object*& slot, Object* object)
@@ -110,6 +121,16 @@ OSStatus PageRect(PMPageFormat format, PMRect* rect, bool turned, bool wholePape
     return noErr;
 }
 
+bool ReserveFor(std::vector<const void*>& made, size_t count)
+{
+    try {
+        made.reserve(count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // An array of the objects made so far when every one was made; the makers' references go either way.
 OSStatus ArrayOfMade(OSStatus status, std::vector<const void*>& made, CFArrayRef* array)
 {
@@ -164,7 +185,7 @@ OSStatus PMCreateSession(PMPrintSession* session)
     if (ListPrinters(made->backend, printers) == noErr && !printers.empty()) {
         const auto chosen = std::find_if(printers.begin(), printers.end(), [](const auto& p) { return p.isDefault; });
         made->currentPrinter =
-            new (std::nothrow) OpaquePMPrinter(std::move(chosen != printers.end() ? *chosen : printers.front()));
+            MakeObject<OpaquePMPrinter>(std::move(chosen != printers.end() ? *chosen : printers.front()));
     }
     *session = made;
     return noErr;
@@ -205,7 +226,7 @@ OSStatus PMSessionDefaultPageFormat(PMPrintSession session, PMPageFormat format)
         return kPMInvalidParameter;
     OpaquePMPaper* paper = nullptr;
     if (session->currentPrinter && !session->currentPrinter->info.papers.empty()) {
-        paper = new (std::nothrow) OpaquePMPaper(session->currentPrinter->info.papers.front());
+        paper = MakeObject<OpaquePMPaper>(session->currentPrinter->info.papers.front());
         if (!paper)
             return memFullErr;
     }
@@ -230,7 +251,7 @@ OSStatus PMSessionValidatePageFormat(PMPrintSession session, PMPageFormat format
                          });
     if (offered)
         return noErr;
-    auto* paper = new (std::nothrow) OpaquePMPaper(papers.front());
+    auto* paper = MakeObject<OpaquePMPaper>(papers.front());
     if (!paper)
         return memFullErr;
     Retain(format->paper, paper);
@@ -296,9 +317,11 @@ OSStatus PMSessionCreatePageFormatList(PMPrintSession session, PMPrinter printer
         return kPMInvalidParameter;
     *formats = nullptr;
     std::vector<const void*> made;
+    if (!ReserveFor(made, printer->info.papers.size()))
+        return memFullErr;
     OSStatus status = noErr;
     for (const PrintBackendPaper& description : printer->info.papers) {
-        auto* paper = new (std::nothrow) OpaquePMPaper(description);
+        auto* paper = MakeObject<OpaquePMPaper>(description);
         PMPageFormat format = nullptr;
         status = paper ? CreatePageFormatOn(paper, &format) : memFullErr;
         CFRelease(paper);
@@ -400,8 +423,10 @@ OSStatus PMServerCreatePrinterList(PMServer, CFArrayRef* printers)
     if (status != noErr)
         return status;
     std::vector<const void*> made;
+    if (!ReserveFor(made, listed.size()))
+        return memFullErr;
     for (PrintBackendPrinter& description : listed) {
-        auto* printer = new (std::nothrow) OpaquePMPrinter(std::move(description));
+        auto* printer = MakeObject<OpaquePMPrinter>(std::move(description));
         if (!printer) {
             status = memFullErr;
             break;
