@@ -3,38 +3,21 @@
 // out of the scope. Allocation failures are not thrown; the block then holds null.
 
 #include "MemoryPointers.h"
+#include "StOwnedBlock.h"
 
-class StPointerBlock {
+class StPointerBlock : public StOwnedBlock<StPointerBlock, Ptr> {
 public:
     // Owns a pointer that is not null.
-    explicit StPointerBlock(Ptr pointer = nullptr);
-    StPointerBlock(Ptr pointer, bool owns);
+    explicit StPointerBlock(Ptr pointer = nullptr) : StOwnedBlock(pointer, true) {}
+    StPointerBlock(Ptr pointer, bool owns) : StOwnedBlock(pointer, owns) {}
     // NewPtrClear when clear is set, else NewPtr. A negative size allocates nothing.
     StPointerBlock(long size, bool throwFail, bool clear);
-    StPointerBlock(const StPointerBlock& other);
-    StPointerBlock& operator=(const StPointerBlock& other);
-    ~StPointerBlock();
-
-    void CopyAndAdopt(Ptr pointer);
-    void Adopt(Ptr pointer);
-    Ptr Release() const;
-    Ptr GetCopy() const { return m_Pointer; }
-    void Dispose();
 
     // A new block of the same size with the same bytes; null for null, for a pointer that is not
     // a live block, or when the allocation fails.
     static Ptr CopyPointerBlock(Ptr pointer);
-
-protected:
-    void Hold(Ptr pointer)
-    {
-        m_Pointer = pointer;
-        m_IsOwner = pointer != nullptr;
-    }
-
-private:
-    Ptr m_Pointer = nullptr;
-    mutable bool m_IsOwner = false;  // mutable: Release hands ownership out from a const block
+    static Ptr CopyBlock(Ptr pointer) { return CopyPointerBlock(pointer); }
+    static void DisposeBlock(Ptr pointer) { DisposePtr(pointer); }
 };
 
 // A zero-filled block; the flag has no effect.
