@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -44,12 +43,20 @@ LoopRegistry& Registry()
     return *registry;
 }
 
+// Null when memory runs out; every call then refuses the null loop.
 EventLoopRef RegisterLoop()
 {
-    EventLoopRef loop = new OpaqueEventLoopRef;
+    EventLoopRef loop = new (std::nothrow) OpaqueEventLoopRef;
+    if (!loop)
+        return nullptr;
     LoopRegistry& registry = Registry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.loops.insert(loop);
+    try {
+        std::lock_guard<std::mutex> guard(registry.lock);
+        registry.loops.insert(loop);
+    } catch (const std::bad_alloc&) {
+        delete loop;
+        return nullptr;
+    }
     return loop;
 }
 
@@ -114,7 +121,7 @@ EventLoopRef GetCurrentEventLoop()
     if (IsMainThread())
         return GetMainEventLoop();
     thread_local ThreadLoop threadLoop;
-    if (!threadLoop.loop)
+    if (!threadLoop.loop)  // made on first request, retried after a failure
         threadLoop.loop = RegisterLoop();
     return threadLoop.loop;
 }
@@ -126,7 +133,12 @@ OSStatus InstallEventLoopTimer(EventLoopRef loop, EventTimerInterval fireDelay, 
         return paramErr;
     const Clock::time_point now = Clock::now();
     const Clock::time_point repeat = After(now, interval);
-    auto timer = std::make_shared<__EventLoopTimer>();
+    std::shared_ptr<__EventLoopTimer> timer;
+    try {
+        timer = std::make_shared<__EventLoopTimer>();
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
     timer->loop = loop;
     timer->next = After(now, fireDelay);
     timer->interval = repeat == Clock::time_point::max() ? Clock::duration::zero() : repeat - now;
@@ -137,7 +149,11 @@ OSStatus InstallEventLoopTimer(EventLoopRef loop, EventTimerInterval fireDelay, 
         std::lock_guard<std::mutex> guard(registry.lock);
         if (!registry.loops.count(loop))
             return paramErr;
-        registry.timers.emplace(timer.get(), timer);
+        try {
+            registry.timers.emplace(timer.get(), timer);
+        } catch (const std::bad_alloc&) {
+            return memFullErr;
+        }
         loop->wake.notify_all();
     }
     if (outTimer)
@@ -173,6 +189,8 @@ OSStatus RemoveEventLoopTimer(EventLoopTimerRef timer)
 OSStatus RunCurrentEventLoop(EventTimeout timeout)
 {
     const EventLoopRef loop = GetCurrentEventLoop();
+    if (!loop)
+        return memFullErr;
     const Clock::time_point deadline = After(Clock::now(), timeout);
     LoopRegistry& registry = Registry();
     std::unique_lock<std::mutex> lock(registry.lock);
