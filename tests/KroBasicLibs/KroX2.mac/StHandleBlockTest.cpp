@@ -1,6 +1,7 @@
 #include "StHandleBlock.h"
 
 #include "BlockMoveData2.h"
+#include "LException.h"
 #include "StHandleLocker.h"
 #include "StHandleState.h"
 #include "StPointerBlock.h"
@@ -58,6 +59,22 @@ TEST(StHandleBlock, NullBlocksOwnNothing)
         EXPECT_FALSE(owned.IsAResource());  // no handle is a resource here
     }
     EXPECT_FALSE(IsLiveHandle(h));
+}
+
+TEST(StHandleBlock, ReleasesWhenAnExceptionUnwinds)
+{
+    Handle h = NewHandle(4);
+    Handle locked = NewHandle(4);
+    try {
+        StHandleBlock owner(h);
+        StHandleLocker lock(locked);
+        LException::Throw(-108);
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), -108);
+    }
+    EXPECT_FALSE(IsLiveHandle(h));
+    EXPECT_EQ(HGetState(locked) & kHandleLockedMask, 0);
+    DisposeHandle(locked);
 }
 
 TEST(StHandleBlock, AdoptAndRelease)
