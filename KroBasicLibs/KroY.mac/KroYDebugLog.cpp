@@ -209,7 +209,7 @@ bool KroYDebugLog::OpenLogFile()
     std::unique_ptr<KroZStorageFile> file(m_LogFilePath.CreateStorageFile());
     if (!file || file->CreateOpen(KroZFile::EOpenPerm_WriteNew) != 0)
         return false;
-    const KroYDateTime now = KroYDateTime::GetSystemCurrentTime();
+    const KroYDateTime now = KroYDateTime::GetCurrentTime();
     KroZString date;
     date.Format("%04d/%02d/%02d %02d:%02d:%02d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(),
                 now.GetMinute(), now.GetSecond());

@@ -488,6 +488,26 @@ OSErr FSOpenIterator(const FSRef* container, FSIterator* iterator)
     return kFMNoErr;
 }
 
+OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo)
+{
+    if (!catalogInfo || whichInfo != kFSCatInfoContentMod)
+        return kFMParamErr;
+    struct statx info;
+    OSErr err = StatRef(ref, info);
+    if (err != kFMNoErr)
+        return err;
+    const UTCDateTime& date = catalogInfo->contentModDate;
+    if (date.nanoseconds >= 1000000000u)
+        return kFMParamErr;
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(date.seconds - kSecondsFrom1904To1970);
+    times[1].tv_nsec = long(date.nanoseconds);
+    if (utimensat(AT_FDCWD, ref->path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return FSErrorFromErrno(errno);
+    return kFMNoErr;
+}
+
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maxObjects, ItemCount* actualObjects, FSRef* refs)
 {
     if (!iterator || !actualObjects || (maxObjects > 0 && !refs))

@@ -138,6 +138,10 @@ OSErr FSRefMakePath(const FSRef* ref, char* path, size_t maxPathSize);
 
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSRef* parentRef);
+// Sets the content-modification date of the object (kFSCatInfoContentMod), at nanosecond
+// precision. Linux keeps no settable creation date: any other bit answers kFMParamErr and
+// nothing is written.
+OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo);
 OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                          TextEncoding textEncodingHint, FSRef* newRef);
 OSErr FSCompareFSRefs(const FSRef* ref1, const FSRef* ref2);

@@ -28,6 +28,17 @@ void LoadResource(Handle)
     t_ResError = resNotFound;
 }
 
+int16_t GetResAttrs(Handle)
+{
+    t_ResError = resNotFound;
+    return 0;
+}
+
+void ReleaseResource(Handle)
+{
+    t_ResError = resNotFound;
+}
+
 OSErr ResError()
 {
     return t_ResError;

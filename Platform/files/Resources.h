@@ -21,4 +21,8 @@ Handle Get1Resource(ResType type, int16_t id);
 int16_t Count1Resources(ResType type);
 // Leaves a handle that is not a resource alone.
 void LoadResource(Handle resource);
+// No handle is a resource: 0 with resNotFound.
+int16_t GetResAttrs(Handle resource);
+// Leaves the handle alone (it is not a resource) and answers resNotFound.
+void ReleaseResource(Handle resource);
 OSErr ResError();

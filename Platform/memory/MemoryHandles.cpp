@@ -47,6 +47,11 @@ OSErr MemError()
     return t_MemError;
 }
 
+void SetMemError(OSErr err)
+{
+    t_MemError = err;
+}
+
 Handle NewHandle(Size byteCount)
 {
     // No block can come near the address space; such a size is a corrupt count, not a request.
@@ -66,6 +71,19 @@ Handle NewHandle(Size byteCount)
     }
     t_MemError = 0;
     return &record->block;
+}
+
+Handle NewHandleClear(Size byteCount)
+{
+    return NewHandle(byteCount);
+}
+
+Handle TempNewHandle(Size byteCount, OSErr* resultCode)
+{
+    Handle h = NewHandle(byteCount);
+    if (resultCode)
+        *resultCode = t_MemError;
+    return h;
 }
 
 void DisposeHandle(Handle h)

@@ -19,11 +19,17 @@ constexpr OSErr memWZErr = -111;  // the block is locked and cannot be resized
 constexpr int8_t kHandleLockedMask = int8_t(0x80);
 constexpr int8_t kHandleResourceMask = 0x20;
 
-// The status of the calling thread's last handle call.
+// The status of the calling thread's last Memory Manager call.
 OSErr MemError();
+// For the platform layer's other Memory Manager calls, which report through MemError too.
+void SetMemError(OSErr err);
 
 // A block of the given size, zero-filled; null (memFullErr) when it cannot be had.
 Handle NewHandle(Size byteCount);
+// Every block is zero-filled already, and there is no separate temporary heap: both are NewHandle.
+Handle NewHandleClear(Size byteCount);
+// resultCode (may be null) receives the status as well.
+Handle TempNewHandle(Size byteCount, OSErr* resultCode);
 // Null does nothing.
 void DisposeHandle(Handle h);
 // Bytes in the handle's block; 0 for anything but a live handle.

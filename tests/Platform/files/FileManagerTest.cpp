@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -212,3 +213,26 @@ TEST(FileManager, AliasesAreSymbolicLinks)
     EXPECT_EQ(broken.path, tree.Path("broken"));
 }
 
+
+TEST(FileManager, SetsTheModificationDateOnly)
+{
+    PlatformFileTempTree tree;
+    tree.WriteFile("a.txt", "x");
+    FSRef ref;
+    ASSERT_EQ(FSPathMakeRef(tree.Path("a.txt").c_str(), &ref, nullptr), kFMNoErr);
+    FSCatalogInfo info;
+    info.contentModDate.seconds = 3061152000 + 327315787;  // 2011-05-17 09:03:07 UTC
+    info.contentModDate.nanoseconds = 5;
+    ASSERT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoContentMod, &info), kFMNoErr);
+    FSCatalogInfo back;
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoContentMod, &back, nullptr, nullptr), kFMNoErr);
+    EXPECT_EQ(back.contentModDate.seconds, info.contentModDate.seconds);
+    EXPECT_EQ(back.contentModDate.nanoseconds, 5u);
+    EXPECT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoCreateDate, &info), kFMParamErr);
+    EXPECT_EQ(FSSetCatalogInfo(&ref, kFSCatInfoContentMod | kFSCatInfoCreateDate, &info), kFMParamErr);
+    tree.WriteFile("gone.txt", "x");
+    FSRef gone;
+    ASSERT_EQ(FSPathMakeRef(tree.Path("gone.txt").c_str(), &gone, nullptr), kFMNoErr);
+    ASSERT_EQ(unlink(tree.Path("gone.txt").c_str()), 0);
+    EXPECT_EQ(FSSetCatalogInfo(&gone, kFSCatInfoContentMod, &info), kFMFileNotFoundErr);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,3 +112,19 @@ TEST(MemoryHandlesTest, BlockMoveDataHandlesOverlap)
 }
 
 }  // namespace
+
+TEST(MemoryHandles, ClearAndTemporaryHandles)
+{
+    OSErr status = 1;
+    Handle temporary = TempNewHandle(3, &status);
+    EXPECT_EQ(status, noErr);
+    Handle clear = NewHandleClear(3);
+    ASSERT_NE(temporary, nullptr);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(std::string(*clear, 3), std::string(3, '\0'));
+    EXPECT_EQ(TempNewHandle(-1, &status), nullptr);
+    EXPECT_EQ(status, memFullErr);
+    EXPECT_EQ(NewHandleClear(-1), nullptr);
+    DisposeHandle(temporary);
+    DisposeHandle(clear);
+}

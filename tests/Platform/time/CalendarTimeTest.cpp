@@ -83,3 +83,57 @@ TEST(CalendarTime, LocalRoundTripCarriesOverAndReportsTheOffset)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CFGregorianDate, ConvertsBothWaysInGmtAndTheProcessZone)
+{
+    TimeZone berlin("Europe/Berlin");
+    // 2011-05-17 09:03:07.25 GMT.
+    const CFAbsoluteTime at = 327315787.25;
+    const CFGregorianDate gmt = CFAbsoluteTimeGetGregorianDate(at, nullptr);
+    EXPECT_EQ(2011, gmt.year);
+    EXPECT_EQ(5, gmt.month);
+    EXPECT_EQ(17, gmt.day);
+    EXPECT_EQ(9, gmt.hour);
+    EXPECT_EQ(3, gmt.minute);
+    EXPECT_DOUBLE_EQ(7.25, gmt.second);
+    EXPECT_DOUBLE_EQ(at, CFGregorianDateGetAbsoluteTime(gmt, nullptr));
+
+    CFTimeZoneRef zone = CFTimeZoneCopyDefault();
+    ASSERT_NE(zone, nullptr);
+    const CFGregorianDate local = CFAbsoluteTimeGetGregorianDate(at, zone);
+    EXPECT_EQ(11, local.hour);  // summer time, two hours east
+    EXPECT_DOUBLE_EQ(at, CFGregorianDateGetAbsoluteTime(local, zone));
+    // Out-of-range fields carry over: 32 January is 1 February.
+    CFGregorianDate carried{2011, 1, 32, 0, 0, 0.0};
+    CFGregorianDate first{2011, 2, 1, 0, 0, 0.0};
+    EXPECT_EQ(CFGregorianDateGetAbsoluteTime(first, nullptr), CFGregorianDateGetAbsoluteTime(carried, nullptr));
+    EXPECT_EQ(CFGregorianDateGetAbsoluteTime(first, zone), CFGregorianDateGetAbsoluteTime(carried, zone));
+    CFRelease(zone);
+    EXPECT_DOUBLE_EQ(0.0, CFGregorianDateGetAbsoluteTime(CFGregorianDate{2001, 1, 1, 0, 0, 0.0}, nullptr));
+    EXPECT_DOUBLE_EQ(-kCFAbsoluteTimeIntervalSince1970,
+                     CFGregorianDateGetAbsoluteTime(CFGregorianDate{1970, 1, 1, 0, 0, 0.0}, nullptr));
+    EXPECT_DOUBLE_EQ(-3061152000.0, CFGregorianDateGetAbsoluteTime(CFGregorianDate{1904, 1, 1, 0, 0, 0.0}, nullptr));
+}
+
+TEST(CFGregorianDate, ValidityPerUnit)
+{
+    struct Row {
+        CFGregorianDate date;
+        bool valid;
+    } const rows[] = {
+        {{2012, 2, 29, 0, 0, 0.0}, true},   {{2011, 2, 29, 0, 0, 0.0}, false}, {{2000, 2, 29, 0, 0, 0.0}, true},
+        {{1900, 2, 29, 0, 0, 0.0}, false},  {{2011, 4, 31, 0, 0, 0.0}, false}, {{2011, 0, 1, 0, 0, 0.0}, false},
+        {{2011, 13, 1, 0, 0, 0.0}, false},  {{2011, 1, 1, 24, 0, 0.0}, false}, {{2011, 1, 1, 23, 60, 0.0}, false},
+        {{2011, 1, 1, 23, 59, 59.999}, true}, {{2011, 1, 1, 0, 0, 60.0}, false}, {{2011, 1, 1, 0, 0, -0.5}, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.valid, CFGregorianDateIsValid(row.date, kCFGregorianAllUnits) != 0)
+            << row.date.year << "-" << int(row.date.month) << "-" << int(row.date.day) << " " << int(row.date.hour)
+            << ":" << int(row.date.minute) << ":" << row.date.second;
+    }
+    EXPECT_TRUE(CFGregorianDateIsValid(CFGregorianDate{2011, 13, 1, 0, 0, 0.0}, kCFGregorianUnitsYears));
+}
+
+} // namespace
