@@ -94,6 +94,26 @@ T ElementAt(KroZBuffer<unsigned char> const& bytes, uint32_t index)
     return value;
 }
 
+// An integer-typed value widened to int: unsigned types zero-extended, signed sign-extended,
+// 32-bit values as their bits.
+int IntegerAt(KroZBuffer<unsigned char> const& bytes, int32_t type, uint32_t index)
+{
+    switch (type) {
+    case TD::FIELD_SBYTE:
+        return static_cast<signed char>(bytes.GetBuffer()[index]);
+    case TD::FIELD_SHORT:
+        return ElementAt<uint16_t>(bytes, index);
+    case TD::FIELD_SSHORT:
+        return ElementAt<int16_t>(bytes, index);
+    case TD::FIELD_LONG:
+    case TD::FIELD_SLONG:
+    case TD::FIELD_IFD:
+        return static_cast<int>(ElementAt<uint32_t>(bytes, index));
+    default:
+        return bytes.GetBuffer()[index];
+    }
+}
+
 bool FitsInt(double value)
 {
     return std::isfinite(value) && value > static_cast<double>(INT_MIN) - 1.0 &&
@@ -500,22 +520,12 @@ int16_t KroZTiffExifTag::GetSingleValue(int* pOut, uint32_t index) const
     case TD::FIELD_BYTE:
     case TD::FIELD_ASCII:
     case TD::FIELD_UNDEFINED:
-        *pOut = m_Value.GetBuffer()[index];
-        return 0;
     case TD::FIELD_SBYTE:
-        *pOut = static_cast<signed char>(m_Value.GetBuffer()[index]);
-        return 0;
     case TD::FIELD_SHORT:
-        *pOut = ElementAt<uint16_t>(m_Value, index);
-        return 0;
     case TD::FIELD_SSHORT:
-        *pOut = ElementAt<int16_t>(m_Value, index);
-        return 0;
     case TD::FIELD_LONG:
-        *pOut = static_cast<int>(ElementAt<uint32_t>(m_Value, index));
-        return 0;
     case TD::FIELD_SLONG:
-        *pOut = ElementAt<int32_t>(m_Value, index);
+        *pOut = IntegerAt(m_Value, m_nType, index);
         return 0;
     case TD::FIELD_RATIONAL: {
         auto const r = ElementAt<KroZTiffExifRational>(m_Value, index);
@@ -898,31 +908,45 @@ int16_t KroZTiffExifTag::FormatStr(KroZString* pOut, _TAG_STRING_TBL const* pTab
         return 0;
     }
 
-    bool const many = m_nCount > kDumpValuesShown;
-    bool const compactWhenMany = m_nType == TD::FIELD_BYTE || m_nType == TD::FIELD_SHORT || m_nType == TD::FIELD_LONG ||
-                                 m_nType == TD::FIELD_SBYTE || m_nType == TD::FIELD_UNDEFINED ||
-                                 m_nType == TD::FIELD_SSHORT || m_nType == TD::FIELD_SLONG;
-    uint32_t const shown = !many ? m_nCount : (compactWhenMany ? std::min(m_nCount, kDumpValuesMost) : kDumpValuesShown);
-    bool const compact = many && compactWhenMany;
+    // Integer types: one item per value, the compact form when there are more than ten.
+    struct IntegerDump {
+        int32_t type;
+        char const* compact;
+        char const* full;
+        bool bSigned;
+    };
+    static IntegerDump const kIntegerDumps[] = {
+        {TD::FIELD_BYTE, " %02x", " 0x%02x(%3u)", false},   {TD::FIELD_SBYTE, " %02x", " 0x%02x(%4d)", true},
+        {TD::FIELD_SHORT, " %04x", " 0x%04x(%5u)", false},  {TD::FIELD_SSHORT, " %04x", " 0x%04x(%6d)", true},
+        {TD::FIELD_LONG, " %08x", " 0x%08x(%10u)", false},  {TD::FIELD_SLONG, " %08x", " 0x%08x(%11d)", true},
+        {TD::FIELD_IFD, nullptr, " 0x%08x(%10u)", false},
+    };
+    IntegerDump const* pInteger = nullptr;
+    for (IntegerDump const& row : kIntegerDumps) {
+        if (row.type == m_nType) {
+            pInteger = &row;
+        }
+    }
+    bool const compactWhenMany = (pInteger != nullptr && pInteger->compact != nullptr) || m_nType == TD::FIELD_UNDEFINED;
+    bool const compact = m_nCount > kDumpValuesShown && compactWhenMany;
+    uint32_t const shown = m_nCount <= kDumpValuesShown ? m_nCount
+                           : compact                    ? std::min(m_nCount, kDumpValuesMost)
+                                                        : kDumpValuesShown;
     unsigned char const* bytes = m_Value.GetBuffer();
     for (uint32_t i = 0; i < shown; ++i) {
-        switch (m_nType) {
-        case TD::FIELD_BYTE:
+        if (pInteger != nullptr) {
+            // Signed values are sign-extended to 32 bits first, so a negative one shows eight digits.
+            int const value = IntegerAt(m_Value, m_nType, i);
             if (compact) {
-                AppendFormatted(pOut, " %02x", bytes[i]);
+                AppendFormatted(pOut, pInteger->compact, static_cast<unsigned>(value));
+            } else if (pInteger->bSigned) {
+                AppendFormatted(pOut, pInteger->full, static_cast<unsigned>(value), value);
             } else {
-                AppendFormatted(pOut, " 0x%02x(%3u)", bytes[i], bytes[i]);
+                AppendFormatted(pOut, pInteger->full, static_cast<unsigned>(value), static_cast<unsigned>(value));
             }
-            break;
-        case TD::FIELD_SBYTE: {
-            int const v = static_cast<signed char>(bytes[i]);
-            if (compact) {
-                AppendFormatted(pOut, " %02x", static_cast<unsigned>(v));
-            } else {
-                AppendFormatted(pOut, " 0x%02x(%4d)", static_cast<unsigned>(v), v);
-            }
-            break;
+            continue;
         }
+        switch (m_nType) {
         case TD::FIELD_UNDEFINED:
             if (compact) {
                 AppendFormatted(pOut, " %02x", bytes[i]);
@@ -931,43 +955,6 @@ int16_t KroZTiffExifTag::FormatStr(KroZString* pOut, _TAG_STRING_TBL const* pTab
                 AppendFormatted(pOut, " 0x%02x'%c'", bytes[i], shownChar);
             }
             break;
-        case TD::FIELD_SHORT: {
-            unsigned const v = ElementAt<uint16_t>(m_Value, i);
-            if (compact) {
-                AppendFormatted(pOut, " %04x", v);
-            } else {
-                AppendFormatted(pOut, " 0x%04x(%5u)", v, v);
-            }
-            break;
-        }
-        case TD::FIELD_SSHORT: {
-            int const v = ElementAt<int16_t>(m_Value, i);
-            if (compact) {
-                AppendFormatted(pOut, " %04x", static_cast<unsigned>(v));
-            } else {
-                AppendFormatted(pOut, " 0x%04x(%6d)", static_cast<unsigned>(v), v);
-            }
-            break;
-        }
-        case TD::FIELD_LONG:
-        case TD::FIELD_IFD: {
-            unsigned const v = ElementAt<uint32_t>(m_Value, i);
-            if (compact) {
-                AppendFormatted(pOut, " %08x", v);
-            } else {
-                AppendFormatted(pOut, " 0x%08x(%10u)", v, v);
-            }
-            break;
-        }
-        case TD::FIELD_SLONG: {
-            int const v = ElementAt<int32_t>(m_Value, i);
-            if (compact) {
-                AppendFormatted(pOut, " %08x", static_cast<unsigned>(v));
-            } else {
-                AppendFormatted(pOut, " 0x%08x(%11d)", static_cast<unsigned>(v), v);
-            }
-            break;
-        }
         case TD::FIELD_RATIONAL: {
             auto const r = ElementAt<KroZTiffExifRational>(m_Value, i);
             double const q = r.m_nDenominator != 0 ? static_cast<double>(r.m_nNumerator) / r.m_nDenominator : 0.0;

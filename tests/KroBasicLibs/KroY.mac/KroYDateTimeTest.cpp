@@ -3,6 +3,7 @@
 #include "KroYPathSpecA.h"
 #include "KroZString.h"
 #include "PlatformFileTempTree.h"
+#include "TimeZoneScope.h"
 
 #include <sys/stat.h>
 
@@ -13,34 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Pins the process's time zone for one test, restoring what was there.
-class ZoneScope {
-public:
-    explicit ZoneScope(char const* zone)
-    {
-        char const* previous = std::getenv("TZ");
-        m_bHad = previous != nullptr;
-        if (m_bHad) {
-            m_Previous = previous;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_bHad) {
-            setenv("TZ", m_Previous.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    bool m_bHad = false;
-    std::string m_Previous;
-};
 
 std::string Written(KroYDateTime const& value)
 {
@@ -71,7 +44,7 @@ TEST(KroYDateTime, ClearedValueIsInvalid)
 
 TEST(KroYDateTime, SettersAndParsingAsATable)
 {
-    ZoneScope zone("Europe/Berlin");
+    TimeZoneScope zone("Europe/Berlin");
     struct Row {
         char const* text;
         bool valid;
@@ -135,7 +108,7 @@ TEST(KroYDateTime, SettersAndParsingAsATable)
 
 TEST(KroYDateTime, OrderingAndDifferences)
 {
-    ZoneScope zone("Europe/Berlin");
+    TimeZoneScope zone("Europe/Berlin");
     KroYDateTime const late(2011, 5, 17, 23, 59, 59);
     KroYDateTime const next(2011, 5, 18, 0, 0, 0);
     EXPECT_TRUE(late < next);
@@ -198,21 +171,21 @@ TEST(KroYDateTimeSpan, PartsAndArithmetic)
 
 TEST(KroYDateTime, GmtAndLocalDifferByTheOffset)
 {
-    ZoneScope zone("Asia/Tokyo");
+    TimeZoneScope zone("Asia/Tokyo");
     KroYDateTime const local = KroYDateTime::GetCurrentTime();
     KroYDateTime const gmt = KroYDateTime::GetSystemCurrentTime();
     ASSERT_TRUE(local.IsValid());
     ASSERT_TRUE(gmt.IsValid());
-    ZoneScope utc("UTC");
+    TimeZoneScope utc("UTC");
     double const difference = (local - gmt).GetTotalSeconds();
     EXPECT_NEAR(9 * 3600.0, difference, 2.0);
-    ZoneScope tokyo("Asia/Tokyo");
+    TimeZoneScope tokyo("Asia/Tokyo");
     EXPECT_EQ(9 * 3600, KroYDateTimeSpan::GetOffsetfromGMT());
 }
 
 TEST(KroYDateTime, FileTimes)
 {
-    ZoneScope zone("Europe/Berlin");
+    TimeZoneScope zone("Europe/Berlin");
     PlatformFileTempTree tree;
     tree.WriteFile("image.jpg", "x");
     KroYPathSpecA path;

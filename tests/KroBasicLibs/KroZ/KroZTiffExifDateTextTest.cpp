@@ -1,6 +1,7 @@
 #include "KroZTiffExifBasicFunctions.h"
 
 #include "KroZString.h"
+#include "TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +11,6 @@
 #include <string>
 
 namespace {
-
-// Pins the process's time zone for one test and restores it afterwards.
-class ZoneScope {
-public:
-    explicit ZoneScope(char const* zone)
-    {
-        char const* old = std::getenv("TZ");
-        m_bHadOld = old != nullptr;
-        if (m_bHadOld) {
-            m_Old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_bHadOld) {
-            setenv("TZ", m_Old.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    bool m_bHadOld = false;
-    std::string m_Old;
-};
 
 std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
 {
@@ -91,7 +64,7 @@ TEST(KroZTiffExifDateText, ExifTextsInBerlinAndUtc)
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(std::string(row.zone) + " " + row.text);
-        ZoneScope zone(row.zone);
+        TimeZoneScope zone(row.zone);
         std::time_t const value = ParseExif(row.text);
         EXPECT_EQ(row.expected, value);
         EXPECT_EQ(row.formatted, ExifText(value));
@@ -103,7 +76,7 @@ TEST(KroZTiffExifDateText, ExifTextsInBerlinAndUtc)
 
 TEST(KroZTiffExifDateText, BlankExifDateHasNoFields)
 {
-    ZoneScope zone("Europe/Berlin");
+    TimeZoneScope zone("Europe/Berlin");
     std::tm fields{};
     fields.tm_year = -1900;
     fields.tm_mon = -1;
@@ -117,11 +90,11 @@ TEST(KroZTiffExifDateText, GmtAndLocalDifferByTheOffset)
     std::string berlin;
     std::string utc;
     {
-        ZoneScope zone("Europe/Berlin");
+        TimeZoneScope zone("Europe/Berlin");
         berlin = ExifText(value);
     }
     {
-        ZoneScope zone("UTC");
+        TimeZoneScope zone("UTC");
         utc = ExifText(value);
     }
     EXPECT_EQ("2011:03:05 14:07:09", berlin);
@@ -130,7 +103,7 @@ TEST(KroZTiffExifDateText, GmtAndLocalDifferByTheOffset)
 
 TEST(KroZTiffExifDateText, IptcFields)
 {
-    ZoneScope zone("Europe/Berlin");
+    TimeZoneScope zone("Europe/Berlin");
     std::time_t const local = Utc(2011, 3, 5, 13, 7, 9);
     std::time_t const midnight = Utc(2011, 3, 4, 23, 0, 0);
     struct Row {
@@ -160,7 +133,7 @@ TEST(KroZTiffExifDateText, IptcFields)
 TEST(KroZTiffExifDateText, IptcOutputAlwaysEndsInPlusZero)
 {
     for (char const* zoneName : {"Europe/Berlin", "UTC"}) {
-        ZoneScope zone(zoneName);
+        TimeZoneScope zone(zoneName);
         KroZString date;
         KroZString time;
         KroZTiffExifBasicFunctions::TimeToIPTCIIMString(&date, &time, Utc(2011, 7, 5, 12, 0, 0));

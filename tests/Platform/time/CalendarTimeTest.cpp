@@ -1,4 +1,5 @@
 #include "CalendarTime.h"
+#include "TimeZoneScope.h"
 
 #include <climits>
 #include <cstdlib>
@@ -7,32 +8,6 @@
 #include <string>
 
 namespace {
-
-// Pins the system time zone for one test, restoring what was there.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        const char* previous = std::getenv("TZ");
-        m_hadZone = previous != nullptr;
-        if (m_hadZone)
-            m_previous = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone = false;
-    std::string m_previous;
-};
 
 TEST(CalendarTime, UTCBreakdownWithWeekday)
 {
@@ -64,7 +39,7 @@ TEST(CalendarTime, UTCBreakdownWithWeekday)
 
 TEST(CalendarTime, LocalRoundTripCarriesOverAndReportsTheOffset)
 {
-    TimeZone zone("JST-9");
+    TimeZoneScope zone("JST-9");
     int64_t seconds = 0;
     int64_t offset = 0;
     ASSERT_TRUE(SecondsFromLocalCalendar({2024, 1, 32, 9, 0, 0}, -1, seconds, offset));
@@ -88,7 +63,7 @@ namespace {
 
 TEST(CFGregorianDate, ConvertsBothWaysInGmtAndTheProcessZone)
 {
-    TimeZone berlin("Europe/Berlin");
+    TimeZoneScope berlin("Europe/Berlin");
     // 2011-05-17 09:03:07.25 GMT.
     const CFAbsoluteTime at = 327315787.25;
     const CFGregorianDate gmt = CFAbsoluteTimeGetGregorianDate(at, nullptr);
