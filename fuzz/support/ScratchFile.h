@@ -1,5 +1,5 @@
 #pragma once
-// A file of this process's own in the temporary folder, rewritten with each input, for the
+// A file of this process's own in a temporary folder, rewritten with each input, for the
 // parsers that read a named file. It is removed when the process ends normally.
 #include <unistd.h>
 
@@ -14,9 +14,14 @@ class ScratchFile {
 public:
     explicit ScratchFile(char const* name)
     {
+        // Memory-backed when there is such a folder: rewriting a file on disk thousands of times a
+        // second makes the file system flush it on every close.
         char const* dir = std::getenv("TMPDIR");
-        m_Path = std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/lumivane-fuzz-" +
-                 std::to_string(getpid()) + "-" + name;
+        std::error_code ignored;
+        std::string folder = dir != nullptr && *dir != 0                         ? dir
+                             : std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm"
+                                                                                 : "/tmp";
+        m_Path = folder + "/lumivane-fuzz-" + std::to_string(getpid()) + "-" + name;
     }
     ScratchFile(ScratchFile const&) = delete;
     ScratchFile& operator=(ScratchFile const&) = delete;

@@ -42,6 +42,9 @@ void UseBitmap(KroZDIB& dib)
 {
     const int width = dib.GetWidth();
     const int lines = dib.GetLineCount();
+    // A bitmap of no rows may declare any width: a reader sizes nothing from it.
+    if (lines <= 0 || size_t(width) * 4 > 4 * size_t(kMaxBlockBytes))
+        return;
     // Up-converted rows have 4 bytes a pixel.
     std::vector<uint8_t> row(std::max<size_t>(dib.GetLineBytes(), size_t(width) * 4));
     const int stepX = std::max(1, width / 256);
