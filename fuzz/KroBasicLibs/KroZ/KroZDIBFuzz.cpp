@@ -47,14 +47,15 @@ void UseBitmap(KroZDIB& dib)
         return;
     // Up-converted rows have 4 bytes a pixel.
     std::vector<uint8_t> row(std::max<size_t>(dib.GetLineBytes(), size_t(width) * 4));
-    const int stepX = std::max(1, width / 256);
-    const int stepY = std::max(1, lines / 256);
-    for (int y = 0; y < lines; y = y + stepY < lines || y == lines - 1 ? y + stepY : lines - 1) {
-        dib.GetHLine(y, row.data());
-        dib.GetHLineUpConverting(y, row.data());
-        for (int x = 0; x < width; x = x + stepX < width || x == width - 1 ? x + stepX : width - 1) {
+    // Sampled in 64 bits: a bitmap of width 0 may declare two billion rows.
+    const int64_t stepX = std::max(1, width / 256);
+    const int64_t stepY = std::max(1, lines / 256);
+    for (int64_t y = 0; y < lines; y = y + stepY < lines || y == lines - 1 ? y + stepY : lines - 1) {
+        dib.GetHLine(int(y), row.data());
+        dib.GetHLineUpConverting(int(y), row.data());
+        for (int64_t x = 0; x < width; x = x + stepX < width || x == width - 1 ? x + stepX : width - 1) {
             tagKRO_WRGBQUAD colour;
-            dib.GetPixel(x, y, &colour);
+            dib.GetPixel(int(x), int(y), &colour);
         }
     }
     KroZDIB small(7, 5, 24, 0);
