@@ -369,8 +369,9 @@ int16_t KroZScramble::ScrambleStorage(KroZStorage* source, KroZStorage* destinat
     if (source == nullptr || destination == nullptr) {
         return KROZ_ERR_FAILED;
     }
+    // No chunk is longer than the source: a small storage needs no 4 MiB buffer.
     KroZBuffer<uint8_t> work;
-    if (work.NewFunc(kChunkBytes, 1) == nullptr) {
+    if (work.NewFunc(std::clamp(source->GetLength(), 1, kChunkBytes), 1) == nullptr) {
         return KROZ_ERR_FAILED;
     }
     return bScramble ? WriteScrambled(source, destination, data, exif, kind, work)
