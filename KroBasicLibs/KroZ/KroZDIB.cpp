@@ -252,6 +252,10 @@ int KroZDIB::Handle(tagKRO_WBITMAPINFOHEADER* pHeader)
     const tagKRO_WBITMAPINFOHEADER& h = *pHeader;
     uint64_t line = 0;
     uint64_t image = 0;
+    // A header from outside with no columns or no rows describes no bitmap; taking it would let
+    // callers size row buffers from a width (or walk billions of rows) that hold nothing.
+    if (h.biWidth == 0 || h.biHeight == 0)
+        return 0;
     if (h.biSize != kHeaderBytes || !PlanRows(h.biWidth, h.biHeight, h.biBitCount, &line, &image))
         return 0;
     if (h.biCompression != COMPRESSION_RGB && h.biCompression != COMPRESSION_BITFIELDS)

@@ -1,6 +1,10 @@
 #include "KroZDIB.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <utility>
 #include <png.h>
 
 #include <cmath>
@@ -130,6 +134,16 @@ TEST(KroZDIBTest, HandleRefusesBadHeaders)
     EXPECT_TRUE(dib.IsHandle());
     EXPECT_EQ(dib.GetPaletteNum(), 16);
     EXPECT_EQ(dib.GetPixelPointer(), reinterpret_cast<uint8_t*>(&block) + 40 + 64);
+
+    // Empty dimensions describe no bitmap, whatever the other side claims.
+    for (auto [width, height] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{0, INT32_MIN}}) {
+        KroZDIB empty;
+        tagKRO_WBITMAPINFOHEADER h = block.h;
+        h.biWidth = width;
+        h.biHeight = height;
+        EXPECT_EQ(empty.Handle(&h), 0) << width << " x " << height;
+        EXPECT_FALSE(empty.IsAlive());
+    }
 
     block.h.biCompression = 1;  // RLE must be expanded first; the bitmap stays as it was
     EXPECT_EQ(dib.Handle(&block.h), 0);
