@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     std::vector<uint8_t> block(static_cast<size_t>(length) + 1);
     source.SetMarker(0, KroZStorage::EStorageFrom_Begin);
     if (KroZBz2Decompress::Decompress(source, compressedBytes, block.data(), length) != 0 ||
-        std::memcmp(block.data(), unpacked.GetPointer(), size_t(length)) != 0)
+        (length > 0 && std::memcmp(block.data(), unpacked.GetPointer(), size_t(length)) != 0))
         std::abort();
     if (length > 0) {
         source.SetMarker(0, KroZStorage::EStorageFrom_Begin);
