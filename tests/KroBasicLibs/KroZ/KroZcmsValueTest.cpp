@@ -1,5 +1,8 @@
 #include "KroZcmsValueDateTime.h"
+#include "KroZcmsValueGamma.h"
 #include "KroZcmsValueS15Fixed16.h"
+#include "KroZcmsValueU16Fixed16.h"
+#include "KroZcmsValueU8Fixed8.h"
 #include "KroZcmsXYZNumber.h"
 
 #include "TimeZoneScope.h"
@@ -13,11 +16,12 @@
 
 namespace {
 
-std::vector<uint8_t> BytesOf(uint32_t stored)
+template <class T>
+std::vector<uint8_t> BytesOf(T stored)
 {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &stored, 4);
-    return {bytes, bytes + 4};
+    uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &stored, sizeof(T));
+    return {bytes, bytes + sizeof(T)};
 }
 
 TEST(KroZcmsValueS15Fixed16, EncodingsAsATable)
@@ -47,6 +51,81 @@ TEST(KroZcmsValueS15Fixed16, EncodingsAsATable)
     KroZcmsValueS15Fixed16 number;
     EXPECT_EQ(0.100006103515625, number = 0.1);
     EXPECT_EQ(0.100006103515625, static_cast<double>(number));
+}
+
+TEST(KroZcmsValueU8Fixed8, TruncatesAndClamps)
+{
+    struct Row {
+        double value;
+        std::vector<uint8_t> bytes;
+    } const rows[] = {
+        {2.2, {0x02, 0x33}},  {256.0, {0xFF, 0xFF}}, {-0.5, {0x00, 0x00}},
+        {1.999, {0x01, 0xFF}}, {255.99609375, {0xFF, 0xFF}}, {std::nan(""), {0x00, 0x00}},
+    };
+    for (Row const& row : rows) {
+        EXPECT_EQ(row.bytes, BytesOf(KroZcmsValueU8Fixed8::FromFLT64(row.value))) << row.value;
+    }
+    KroZcmsValueU8Fixed8 gamma;
+    EXPECT_EQ(2.19921875, gamma = 2.2);
+    EXPECT_EQ(2.19921875, static_cast<double>(gamma));
+}
+
+TEST(KroZcmsValueU16Fixed16, TruncatesAndSaturates)
+{
+    EXPECT_EQ((std::vector<uint8_t>{0x00, 0x01, 0x80, 0x00}), BytesOf(KroZcmsValueU16Fixed16::FromFLT64(1.5)));
+    EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x19, 0x99}), BytesOf(KroZcmsValueU16Fixed16::FromFLT64(0.1)));
+    EXPECT_EQ((std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}), BytesOf(KroZcmsValueU16Fixed16::FromFLT64(70000.0)));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), BytesOf(KroZcmsValueU16Fixed16::FromFLT64(-1.0)));
+    KroZcmsValueU16Fixed16 value;
+    EXPECT_EQ(1.5, value = 1.5);
+}
+
+TEST(KroZcmsValueGamma, TablesInterpolationAndJoin)
+{
+    KroZcmsValueGamma table;
+    EXPECT_FALSE(table.BuildGamma(0, 2.2));
+    EXPECT_EQ(0u, table.GetCount());
+    ASSERT_TRUE(table.BuildGamma(256, 1.0));
+    for (uint32_t j : {0u, 1u, 128u, 255u}) {
+        EXPECT_EQ(static_cast<uint16_t>(std::floor(j / 255.0 * 65535.0)), table.GetTable()[j]) << j;
+    }
+    EXPECT_EQ(65535, table.GetTable()[255]);
+    ASSERT_TRUE(table.BuildGamma(256, 0.0));
+    EXPECT_EQ(0, table.GetTable()[255]);
+    ASSERT_TRUE(table.BuildGamma(1, 2.2));
+    EXPECT_EQ(0, table.GetTable()[0]);
+
+    KroZcmsValueGamma identity;
+    ASSERT_TRUE(identity.BuildSimpleGamma());
+    for (uint16_t x : {uint16_t{0}, uint16_t{1}, uint16_t{1000}, uint16_t{32768}, uint16_t{65534}, uint16_t{65535}}) {
+        EXPECT_EQ(x, identity.LinearInterpLUT16(x));
+        EXPECT_EQ(x, identity.ReverseLinearInterpLUT16(x));
+    }
+    EXPECT_EQ(0, KroZcmsValueGamma().LinearInterpLUT16(500));
+
+    KroZcmsValueGamma curve;
+    ASSERT_TRUE(curve.BuildGamma(1024, 2.2));
+    EXPECT_EQ(curve.GetTable()[1023], curve.LinearInterpLUT16(65535));
+    // Through a curve and back through its own inverse: close to the identity.
+    KroZcmsValueGamma joined;
+    ASSERT_TRUE(joined.Join(curve, curve));
+    ASSERT_EQ(256u, joined.GetCount());
+    for (uint32_t k = 8; k < 256; k += 31) {
+        EXPECT_NEAR(257.0 * k, joined.GetTable()[k], 300.0) << k;
+    }
+    // Joining into one of its own sources works on a copy.
+    KroZcmsValueGamma self = curve;
+    ASSERT_TRUE(self.Join(self, identity));
+    EXPECT_EQ(curve.LinearInterpLUT16(257 * 100), self.GetTable()[100]);
+
+    KroZcmsValueGamma copy(curve);
+    copy.SetValue(0, 7);
+    EXPECT_EQ(0, curve.GetTable()[0]);
+    EXPECT_FALSE(copy.SetValue(1024, 1));
+    copy.ClearGammaTbl();
+    EXPECT_EQ(0, copy.GetTable()[1023]);
+    copy = KroZcmsValueGamma();
+    EXPECT_EQ(0u, copy.GetCount());
 }
 
 TEST(KroZcmsXYZNumber, StoresTwelveBigEndianBytes)
