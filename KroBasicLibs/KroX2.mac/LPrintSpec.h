@@ -4,7 +4,7 @@
 // Printers and papers are chosen by identifier; page and paper rectangles come scaled to the
 // printer's best resolution. Every operation reports by status and never throws.
 //
-// A specification belongs to the thread that prints; it has no lock.
+// An LPrintSpec belongs to the thread that prints; it has no lock.
 
 #include <cstdint>
 

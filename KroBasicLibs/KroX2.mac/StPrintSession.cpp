@@ -6,7 +6,7 @@ StPrintSession::StPrintSession(LPrintSpec& spec) : m_Spec(spec)
     if (PMCreateSession(&session) != noErr)
         return;
     m_Began = spec.BeginSession(session) == noErr;
-    // The specification holds the only reference from here on.
+    // The LPrintSpec holds the only reference from here on.
     PMRelease(session);
 }
 

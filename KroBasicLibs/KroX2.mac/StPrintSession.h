@@ -1,11 +1,11 @@
 #pragma once
-// Opens a print session on a specification for a scope.
+// Opens a print session on an LPrintSpec for a scope.
 
 #include "LPrintSpec.h"
 
 class StPrintSession {
 public:
-    // When no session can be created (no print backend), the specification is left as it was.
+    // When no session can be created (no print backend), the LPrintSpec is left as it was.
     explicit StPrintSession(LPrintSpec& spec);
     ~StPrintSession();
     StPrintSession(const StPrintSession&) = delete;

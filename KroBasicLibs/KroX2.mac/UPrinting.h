@@ -1,5 +1,5 @@
 #pragma once
-// The program's one print specification and the printing dialogs, of which there are none.
+// The program's one LPrintSpec and the printing dialogs, of which there are none.
 
 #include "LPrintSpec.h"
 
