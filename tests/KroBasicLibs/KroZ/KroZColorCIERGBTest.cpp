@@ -1,5 +1,7 @@
 #include "KroZColorCIE.h"
 
+#include "ColorCIESpaceTable.h"
+
 #include "KroZBase.h"
 
 #include <gtest/gtest.h>
@@ -135,20 +137,7 @@ TEST(KroZColorCIERGB, MatricesBetweenSpaces)
     ExpectNear(KroZColorCIE::GetsRGB2KRORGB() * kOnes, kOnes, 1e-12);
 
     // Each getter hands out its own space's matrix, in both scales.
-    struct Case {
-        KroZMatrix3 (*getter)(unsigned char);
-        const _KROZVECTOR2* primaries;
-        bool inverse;
-    };
-    const Case cases[] = {
-        {KroZColorCIE::GetsRGB2XYZ, KroZColorCIE::m_V3sRGB, false},
-        {KroZColorCIE::GetXYZ2sRGB, KroZColorCIE::m_V3sRGB, true},
-        {KroZColorCIE::GetadobeRGB2XYZ, KroZColorCIE::m_V3adobeRGB, false},
-        {KroZColorCIE::GetXYZ2adobeRGB, KroZColorCIE::m_V3adobeRGB, true},
-        {KroZColorCIE::GetKRORGB2XYZ, KroZColorCIE::m_V3KRORGB, false},
-        {KroZColorCIE::GetXYZ2KRORGB, KroZColorCIE::m_V3KRORGB, true},
-    };
-    for (const Case& c : cases) {
+    for (const ColorCIESpaceGetter& c : kColorCIESpaceGetters) {
         for (unsigned char normalise : {0, 1}) {
             _KROZMATRIX3 expected;
             const _KROZVECTOR2 white{0.3127, 0.3290};

@@ -1,5 +1,6 @@
 // The one-time tables and caches of the colour classes under concurrent first use. Each case
 // runs in a fresh process (death-test machinery) so that the first use really is the first.
+#include "ColorCIESpaceTable.h"
 #include "KroZColorCIE.h"
 #include "KroZColorYCC.h"
 
@@ -53,25 +54,12 @@ bool InitTogether()
 
 bool GettersAndAdaptationTogether()
 {
-    using Getter = KroZMatrix3 (*)(unsigned char);
-    struct Space {
-        Getter getter;
-        const _KROZVECTOR2* primaries;
-        bool inverse;
-    };
-    const Space spaces[] = {
-        {KroZColorCIE::GetsRGB2XYZ, KroZColorCIE::m_V3sRGB, false},
-        {KroZColorCIE::GetXYZ2sRGB, KroZColorCIE::m_V3sRGB, true},
-        {KroZColorCIE::GetadobeRGB2XYZ, KroZColorCIE::m_V3adobeRGB, false},
-        {KroZColorCIE::GetXYZ2adobeRGB, KroZColorCIE::m_V3adobeRGB, true},
-        {KroZColorCIE::GetKRORGB2XYZ, KroZColorCIE::m_V3KRORGB, false},
-        {KroZColorCIE::GetXYZ2KRORGB, KroZColorCIE::m_V3KRORGB, true},
-    };
+    const auto& spaces = kColorCIESpaceGetters;
     const _KROZVECTOR2 white{0.3127, 0.3290};
     KroZMatrix3 expected[6][2];
     for (int s = 0; s < 6; ++s) {
         for (unsigned char n = 0; n < 2; ++n) {
-            const Space& space = spaces[s];
+            const ColorCIESpaceGetter& space = spaces[s];
             if ((space.inverse ? KroZColorCIE::CalcXYZ2vRGBMatrix(&expected[s][n], space.primaries, white, n)
                                : KroZColorCIE::CalcvRGB2XYZMatrix(&expected[s][n], space.primaries, white, n)) != 0)
                 return false;
