@@ -87,6 +87,23 @@ uint32_t Load32(const uint8_t* p)
     return v;
 }
 
+// Native words with the skipped byte made opaque alpha, four at a time: the block transfer of the
+// tiled display runs through here and must keep up with a plain copy.
+void CopyOpaqueNative(const uint8_t* src, uint32_t* dst, size_t count)
+{
+    using Words = uint32_t __attribute__((vector_size(16)));
+    constexpr Words kAlpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Words w;
+        std::memcpy(&w, src + 4 * i, sizeof(w));
+        w |= kAlpha;
+        std::memcpy(dst + i, &w, sizeof(w));
+    }
+    for (; i < count; ++i)
+        dst[i] = Load32(src + 4 * i) | 0xFF000000u;
+}
+
 uint8_t Premultiply(uint8_t c, uint8_t a)
 {
     return uint8_t((unsigned(c) * a + 127) / 255);
@@ -116,8 +133,7 @@ void ConvertRow(const CGImage& image, const uint8_t* src, uint32_t* dst, size_t 
     const CGBitmapInfo alpha = AlphaOf(image.m_bitmapInfo);
     if (IsNativeLayout(image)) {
         if (alpha == kCGImageAlphaNoneSkipFirst) {
-            for (size_t i = 0; i < count; ++i)
-                dst[i] = Load32(src + 4 * i) | 0xFF000000u;
+            CopyOpaqueNative(src, dst, count);
         } else {
             std::memcpy(dst, src, count * 4);
         }
