@@ -72,6 +72,16 @@ void SetSource(CGContextRef context, const CGFloat* rgba)
     cairo_set_source_rgba(context->m_cr, rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
+// The rectangle as the path to paint; false without a context or for edges that are not finite.
+bool RectanglePath(CGContextRef context, CGRect rect)
+{
+    if (!context || !Finite(rect))
+        return false;
+    cairo_new_path(context->m_cr);
+    cairo_rectangle(context->m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    return true;
+}
+
 void CopyComponents(CGFloat* to, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
 {
     to[0] = red;
@@ -555,29 +565,26 @@ void CGContextSetLineWidth(CGContextRef context, CGFloat width)
 
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
-    if (!context || !Finite(rect))
+    if (!RectanglePath(context, rect))
         return;
     SetSource(context, context->m_state.fill);
-    cairo_rectangle(context->m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(context->m_cr);
 }
 
 void CGContextStrokeRect(CGContextRef context, CGRect rect)
 {
-    if (!context || !Finite(rect))
+    if (!RectanglePath(context, rect))
         return;
     SetSource(context, context->m_state.stroke);
-    cairo_rectangle(context->m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_stroke(context->m_cr);
 }
 
 void CGContextClearRect(CGContextRef context, CGRect rect)
 {
-    if (!context || !Finite(rect))
+    if (!RectanglePath(context, rect))
         return;
     cairo_save(context->m_cr);
     cairo_set_operator(context->m_cr, CAIRO_OPERATOR_CLEAR);
-    cairo_rectangle(context->m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_fill(context->m_cr);
     cairo_restore(context->m_cr);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -401,4 +402,28 @@ TEST(CDCTest, AHighResolutionProviderIsClonedFromTheSeed)
     }
     CDC::SetHiresCGContextSeed(nullptr);
     EXPECT_EQ(log.alive, 1); // only `empty` itself
+}
+
+// Contexts on several threads clone the seed while it is replaced.
+TEST(CDCConcurrency, TheSeedIsClonedWhileReplaced)
+{
+    ProviderLog logs[8];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([] {
+            OffscreenView view(4, 4);
+            for (int i = 0; i < 100; ++i) {
+                CDC dc(&view);
+                dc.m_bHiRes = true;
+                if (dc.prepareCGContext4BitBlt() == 0)
+                    dc.FillSolidRect(0, 0, 1, 1, 255);
+            }
+        });
+    for (int i = 0; i < 100; ++i) {
+        const TestProvider seed(&logs[i % 8], nullptr);
+        CDC::SetHiresCGContextSeed(&seed);
+    }
+    for (auto& thread : threads)
+        thread.join();
+    CDC::SetHiresCGContextSeed(nullptr);
 }

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -279,4 +282,33 @@ TEST(KroMCocoaTest, ComparesByCodePointsOrInTheLocale)
     std::setlocale(LC_COLLATE, "C");
     EXPECT_EQ(KroMCocoa::CompareString(umlaut, zed, KroMCocoa::KROM_COMP_OPTION_LOCALIZED), -1);
     std::setlocale(LC_COLLATE, previous.c_str());
+}
+
+// Collators are per thread and the screen query may be swapped while others read it.
+TEST(KroMCocoaConcurrency, ComparesAndReadsScreensFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            const KroZString a("file2", 0x7FFFFFFF, CP::CODEPAGE_UTF8), b("file10", 0x7FFFFFFF, CP::CODEPAGE_UTF8);
+            for (int i = 0; i < 200; ++i) {
+                if (KroMCocoa::CompareString(a, b, KroMCocoa::KROM_COMP_OPTION_LOCALIZED) != -1)
+                    ++wrong;
+                KroZListTemplate<KroZRect> list;
+                KroMCocoa::GetMonitorRect(list, 0, 1);
+                if (list.GetNum() > 1)
+                    ++wrong;
+            }
+        });
+    for (int i = 0; i < 200; ++i) {
+        SetScreenQuery([](ScreenFrame* screens, size_t) -> size_t {
+            screens[0] = {CGRectMake(0, 0, 10, 10), CGRectMake(0, 0, 10, 10)};
+            return 1;
+        });
+        SetScreenQuery(nullptr);
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
