@@ -155,8 +155,8 @@ struct CGContextState;
 struct _cairo;
 struct _cairo_surface;
 
-// A context over a cairo image surface of the given pixel height (ARGB32 or RGB24), which it
-// keeps referenced; null when cairo cannot draw on the surface.
+// A context over a cairo image surface (ARGB32 or RGB24), which it keeps referenced, with its
+// y-up user space over the surface's pixels; null when cairo cannot draw on the surface.
 CGContextRef CGContextCreateWithCairoSurface(_cairo_surface* surface);
 // The cairo state behind the context, for the drawing layers built on it.
 _cairo* CGContextGetCairo(CGContextRef context);
@@ -200,7 +200,7 @@ CGTextDrawingMode CGContextGetTextDrawingMode(CGContextRef context);
 
 // Draws the image scaled into the rectangle, its first row along the rectangle's top (its
 // largest y in user space). An opaque image placed at whole pixels without scaling is copied
-// row by row.
+// row by row into the pixels the clip holds whole.
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
 
 // A context over a pixel buffer in the native layout (kCGBitmapNativeARGB32) or the same without

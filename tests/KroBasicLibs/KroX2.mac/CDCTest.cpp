@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -64,7 +65,7 @@ public:
 
 // A high-resolution provider over a view of its own; counts what the context asks of it.
 struct ProviderLog {
-    int begun = 0, ended = 0, alive = 0;
+    std::atomic<int> begun{0}, ended{0}, alive{0};
 };
 
 class TestProvider : public HiResCGContext {
@@ -404,26 +405,28 @@ TEST(CDCTest, AHighResolutionProviderIsClonedFromTheSeed)
     EXPECT_EQ(log.alive, 1); // only `empty` itself
 }
 
-// Contexts on several threads clone the seed while it is replaced.
+// Contexts on several threads clone the seed while it is replaced. (The providers have nothing
+// to draw on: cairo's own lock-free pools are invisible to the race detector.)
 TEST(CDCConcurrency, TheSeedIsClonedWhileReplaced)
 {
-    ProviderLog logs[8];
+    ProviderLog log;
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([] {
-            OffscreenView view(4, 4);
+            NSView view(NSMakeRect(0, 0, 4, 4));
             for (int i = 0; i < 100; ++i) {
                 CDC dc(&view);
                 dc.m_bHiRes = true;
-                if (dc.prepareCGContext4BitBlt() == 0)
-                    dc.FillSolidRect(0, 0, 1, 1, 255);
+                EXPECT_EQ(dc.prepareCGContext4BitBlt(), -1);
             }
         });
     for (int i = 0; i < 100; ++i) {
-        const TestProvider seed(&logs[i % 8], nullptr);
+        const TestProvider seed(&log, nullptr);
         CDC::SetHiresCGContextSeed(&seed);
     }
     for (auto& thread : threads)
         thread.join();
     CDC::SetHiresCGContextSeed(nullptr);
+    EXPECT_EQ(log.alive.load(), 0);
+    EXPECT_EQ(log.begun.load(), log.ended.load());
 }
