@@ -20,6 +20,8 @@ packages=(
   libtiff-tools
   # ImageMagick's convert: the BMP tests read the BMP files it writes
   imagemagick
+  # cairo: the Core Graphics and HIShape stand-ins draw with it; ICU: KroMCocoa::CompareString
+  libcairo2-dev libicu-dev
   # de_DE.UTF-8 below: the number formatting tests prove numbers stay in the C locale
   locales
 )

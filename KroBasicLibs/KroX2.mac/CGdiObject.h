@@ -11,5 +11,5 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
     ~CGdiObject() override = default;
 
-    void* m_hObject = nullptr;
+    void* m_hSelf = nullptr;
 };

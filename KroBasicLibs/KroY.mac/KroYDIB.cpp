@@ -1,19 +1,18 @@
 #include "KroYDIB.h"
 
-#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
 
 #include "CBitmap.h"
+#include "CDC.h"
+#include "CoreGraphics.h"
 
 namespace {
 
 constexpr unsigned kRGBColours = 0;
 constexpr unsigned kCopyRaster = 0xCC0020;
-
-std::atomic<DIBDrawer> g_Drawer{nullptr};
 
 bool FitsInt(int64_t value)
 {
@@ -21,11 +20,6 @@ bool FitsInt(int64_t value)
 }
 
 } // namespace
-
-void SetDIBDrawer(DIBDrawer drawer)
-{
-    g_Drawer = drawer;
-}
 
 int DIBBytesPerPixel(const BITMAPINFO* info, unsigned usage)
 {
@@ -68,11 +62,32 @@ CBitmap* CreateDIBSection(CDC*, const BITMAPINFO* info, unsigned usage, void** b
 int StretchDIBits(CDC* dc, int x, int y, int width, int height, int, int, int, int, const void* bits,
                   const BITMAPINFO* info, unsigned usage, unsigned rasterOperation)
 {
-    const DIBDrawer drawer = g_Drawer.load();
-    if (!dc || !bits || !info || !drawer || usage != kRGBColours || rasterOperation != kCopyRaster)
+    if (!dc || !dc->m_pCGContext || dc->m_BoundsRect.right == dc->m_BoundsRect.left ||
+        dc->m_BoundsRect.bottom == dc->m_BoundsRect.top)
+        return -1;
+    if (!bits || !info || usage != kRGBColours || rasterOperation != kCopyRaster)
         return -1;
     const unsigned depth = info->bmiHeader.biBitCount;
-    if (depth != 24 && depth != 32)
+    const int64_t imageWidth = info->bmiHeader.biWidth;
+    const int64_t imageHeight = info->bmiHeader.biHeight;
+    if ((depth != 24 && depth != 32) || imageWidth <= 0 || imageHeight <= 0 || !FitsInt(imageWidth) ||
+        !FitsInt(imageHeight))
         return -1;
-    return drawer(dc, x, y, width, height, bits, info);
+    const size_t rowBytes = size_t(imageWidth) * (depth / 8);
+    if (size_t(imageHeight) > std::numeric_limits<size_t>::max() / rowBytes)
+        return -1;
+    const CGBitmapInfo layout =
+        depth == 32 ? kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Big : kCGImageAlphaNone;
+
+    CGColorSpaceRef made = dc->m_pColorSpace ? nullptr : CGColorSpaceCreateDeviceRGB();
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bits, rowBytes * size_t(imageHeight), nullptr);
+    CGImageRef image = CGImageCreate(size_t(imageWidth), size_t(imageHeight), 8, depth, rowBytes,
+                                     dc->m_pColorSpace ? dc->m_pColorSpace : made, layout, provider, nullptr, false,
+                                     kCGRenderingIntentDefault);
+    if (image)
+        CGContextDrawImage(dc->m_pCGContext, CGRectMake(x, y, width + 0.6, height + 0.6), image);
+    CGImageRelease(image);
+    CGDataProviderRelease(provider);
+    CGColorSpaceRelease(made);
+    return image ? 0 : -1;
 }

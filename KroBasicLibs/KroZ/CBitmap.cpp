@@ -25,7 +25,7 @@ bool PixelBytes(int64_t width, int64_t height, unsigned bitsPerPixel, int64_t& r
 
 CBitmap::CBitmap() : m_Bitmap{0, 0, 0, 0, 0, 0, nullptr}
 {
-    m_hObject = this;
+    m_hSelf = this;
 }
 
 CBitmap::~CBitmap() = default;

@@ -7,7 +7,7 @@ struct tagLogfont;
 
 class CFont : public CGdiObject {
 public:
-    CFont() { m_hObject = this; }
+    CFont() { m_hSelf = this; }
     ~CFont() override = default;
 
     // Succeeds without storing anything.

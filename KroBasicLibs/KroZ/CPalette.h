@@ -7,7 +7,7 @@ struct tagLOGPALETTE;
 
 class CPalette : public CGdiObject {
 public:
-    CPalette() { m_hObject = this; }
+    CPalette() { m_hSelf = this; }
     ~CPalette() override = default;
 
     // Always fails; the description is not read.

@@ -1,6 +1,8 @@
 #include "KroYDIB.h"
 
 #include "CBitmap.h"
+#include "CDC.h"
+#include "CoreGraphics.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,19 +22,26 @@ BITMAPINFO Info(int64_t width, int64_t height, uint16_t bitCount)
     return info;
 }
 
-CDC* SomeDC()
-{
-    return reinterpret_cast<CDC*>(g_Pixels);
-}
-
-// Installs a drawer standing in for the drawing-context layer for one test.
-class DIBLayer : public ::testing::Test {
-protected:
-    void SetUp() override
+// A device context over a 4x4 native bitmap with bounds, released at the end of the scope.
+struct BitmapDC {
+    BitmapDC() : bitmap(CGBitmapContextCreate(nullptr, 4, 4, 8, 0, nullptr, kCGBitmapNativeARGB32)),
+                 dc(nullptr, bitmap, nullptr)
     {
-        SetDIBDrawer([](CDC*, int, int, int, int, const void*, const BITMAPINFO*) { return 0; });
+        const tagRECT bounds = {0, 0, 4, 4};
+        dc.SetBoundsRect(&bounds, 0);
     }
-    void TearDown() override { SetDIBDrawer(nullptr); }
+    ~BitmapDC() { CGContextRelease(bitmap); }
+
+    // The native word at x, y counted from the top row in memory.
+    uint32_t At(int x, int yFromTop) const
+    {
+        CGContextFlush(bitmap);
+        const auto* pixels = static_cast<const uint32_t*>(CGBitmapContextGetData(bitmap));
+        return pixels[size_t(yFromTop) * CGBitmapContextGetBytesPerRow(bitmap) / 4 + size_t(x)];
+    }
+
+    CGContextRef bitmap;
+    CDC dc;
 };
 
 } // namespace
@@ -93,21 +102,42 @@ TEST(KroYDIB, RefusesWhatItCannotMake)
     EXPECT_EQ(bits, g_Pixels);
 }
 
-TEST(KroYDIB, WithoutADrawingLayerNothingIsDrawn)
+TEST(KroYDIB, NothingIsDrawnWithoutAContextOrBounds)
 {
     const BITMAPINFO info = Info(4, 4, 24);
-    EXPECT_EQ(StretchDIBits(SomeDC(), 0, 0, 4, 4, 0, 0, 4, 4, g_Pixels, &info, 0, 0xCC0020), -1);
+    CDC viewless(nullptr);
+    EXPECT_EQ(StretchDIBits(&viewless, 0, 0, 4, 4, 0, 0, 4, 4, g_Pixels, &info, 0, 0xCC0020), -1);
+    BitmapDC unbounded;
+    const tagRECT none = {0, 0, 0, 4};
+    unbounded.dc.SetBoundsRect(&none, 0);
+    EXPECT_EQ(StretchDIBits(&unbounded.dc, 0, 0, 4, 4, 0, 0, 4, 4, g_Pixels, &info, 0, 0xCC0020), -1);
+    EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &info, 0, 0xCC0020), -1);
 }
 
-TEST_F(DIBLayer, DrawsOnlyCopiesOf24And32BitPixels)
+TEST(KroYDIB, DrawsOnlyCopiesOf24And32BitPixels)
 {
-    CDC* dc = SomeDC();
-    const BITMAPINFO rgb = Info(2, 2, 24);
+    // Uniform bitmaps, so that the +0.6 stretch shows no seams: alpha-first red and RGB green.
+    const unsigned char red[16] = {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0};
+    const unsigned char green[12] = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
     const BITMAPINFO argb = Info(2, 2, 32);
+    const BITMAPINFO rgb = Info(2, 2, 24);
     const BITMAPINFO grey = Info(2, 2, 8);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &rgb, 0, 0xCC0020), 0);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &argb, 0, 0xCC0020), 0);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &rgb, 0, 0x8800C6), -1);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &grey, 0, 0xCC0020), -1);
-    EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 2, 2, 0, 0, 2, 2, g_Pixels, &rgb, 0, 0xCC0020), -1);
+    const BITMAPINFO topDown = Info(2, -2, 32);
+
+    BitmapDC target;
+    EXPECT_EQ(StretchDIBits(&target.dc, 0, 0, 2, 2, 0, 0, 2, 2, red, &argb, 0, 0xCC0020), 0);
+    // The context's own y-up coordinates: the bottom-left 2x2 pixels.
+    EXPECT_EQ(target.At(0, 3), 0xFFFF0000u);
+    EXPECT_EQ(target.At(1, 2), 0xFFFF0000u);
+    EXPECT_EQ(target.At(3, 3), 0u);
+    EXPECT_EQ(target.At(0, 0), 0u);
+    EXPECT_EQ(StretchDIBits(&target.dc, 2, 2, 2, 2, 0, 0, 2, 2, green, &rgb, 0, 0xCC0020), 0);
+    EXPECT_EQ(target.At(3, 0), 0xFF00FF00u);
+
+    BitmapDC untouched;
+    EXPECT_EQ(StretchDIBits(&untouched.dc, 0, 0, 2, 2, 0, 0, 2, 2, red, &argb, 0, 0x8800C6), -1);
+    EXPECT_EQ(StretchDIBits(&untouched.dc, 0, 0, 2, 2, 0, 0, 2, 2, red, &grey, 0, 0xCC0020), -1);
+    EXPECT_EQ(StretchDIBits(&untouched.dc, 0, 0, 2, 2, 0, 0, 2, 2, red, &argb, 1, 0xCC0020), -1);
+    EXPECT_EQ(StretchDIBits(&untouched.dc, 0, 0, 2, 2, 0, 0, 2, 2, red, &topDown, 0, 0xCC0020), -1);
+    EXPECT_EQ(untouched.At(0, 3), 0u);
 }

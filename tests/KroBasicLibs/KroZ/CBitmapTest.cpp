@@ -48,9 +48,9 @@ TEST(CBitmap, HandlesAreTheObjects)
     CBitmap bitmap;
     CPalette palette;
     CFont font;
-    EXPECT_EQ(bitmap.m_hObject, &bitmap);
-    EXPECT_EQ(palette.m_hObject, &palette);
-    EXPECT_EQ(font.m_hObject, &font);
+    EXPECT_EQ(bitmap.m_hSelf, &bitmap);
+    EXPECT_EQ(palette.m_hSelf, &palette);
+    EXPECT_EQ(font.m_hSelf, &font);
     EXPECT_EQ(bitmap.GetBaseAddress(), nullptr);
     EXPECT_FALSE(palette.CreatePalette(nullptr));
     EXPECT_TRUE(font.CreateFontIndirect(nullptr));
