@@ -8,6 +8,10 @@
 #include "KroZStorage.h"
 #include "KroZTccbSection.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How each orientation lays the caller's runs into the access rectangle: the first run's start
@@ -77,6 +81,37 @@ void CopyStridedAny(unsigned char* pBlock, unsigned char* pBuffer, int n, int st
     }
 }
 
+// Accesses larger than this write around the cache, as memcpy does for copies of this size: the
+// bytes will not be read again soon, and a cached store first reads its line.
+constexpr int64_t kStreamBytes = 16 << 20;
+
+// A contiguous copy; with bStream the aligned middle is written with non-temporal stores.
+void CopyContiguous(unsigned char* pDst, const unsigned char* pSrc, size_t bytes, bool bStream)
+{
+#if defined(__SSE2__)
+    if (bStream && bytes >= 256) {
+        const size_t head = (16 - (reinterpret_cast<uintptr_t>(pDst) & 15)) & 15;
+        std::memcpy(pDst, pSrc, head);
+        size_t i = head;
+        for (; i + 64 <= bytes; i += 64) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i + 16));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i + 32));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + i + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(pDst + i), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(pDst + i + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(pDst + i + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(pDst + i + 48), d);
+        }
+        std::memcpy(pDst + i, pSrc + i, bytes - i);
+        return;
+    }
+#else
+    (void)bStream;
+#endif
+    std::memcpy(pDst, pSrc, bytes);
+}
+
 std::atomic<KroZTccbPixelsIO::LayerTestFunc> g_LayerTestFunc{nullptr};
 
 } // namespace
@@ -103,6 +138,7 @@ void KroZTccbPixelsIO::ResetIdle()
     m_TouchedRect = KroZRect();
     m_nInnerLeft = m_nInnerTop = m_nInnerRight = m_nInnerBottom = 0;
     m_nHeldNum = 0;
+    m_bStream = false;
 }
 
 KROZSTATUS KroZTccbPixelsIO::BeginAccess(KroZTccb* pTccb, int x, int y, int nLength, _ORIENTATION orientation,
@@ -135,6 +171,7 @@ KROZSTATUS KroZTccbPixelsIO::BeginAccess(KroZTccb* pTccb, _ORIENTATION orientati
     if (status != KROZ_OK)
         return status;
     m_AccessRect = r;
+    m_bStream = width * height * pTccb->GetPixelBytes() >= kStreamBytes;
     const _KROZRECT inner = pTccb->CalcBlockAddressInsideRect(r);
     m_nInnerLeft = inner.left;
     m_nInnerTop = inner.top;
@@ -330,9 +367,16 @@ void KroZTccbPixelsIO::CopyRun(unsigned char* pBuffer, bool bToImage, int nFirst
         const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(p);
         if (m_nInBlockStride == p) {
             if (bToImage)
-                std::memcpy(pBlock, pBuffer, bytes);
+                CopyContiguous(pBlock, pBuffer, bytes, m_bStream);
             else
-                std::memcpy(pBuffer, pBlock, bytes);
+                CopyContiguous(pBuffer, pBlock, bytes, m_bStream);
+            // A run reads a row of every block it crosses, more streams than the hardware
+            // prefetcher follows: the next row of this block is asked for now.
+            if (!bToImage && m_bStream) {
+                const unsigned char* pNext = pBlock + static_cast<size_t>(m_nBlockWidth) * static_cast<size_t>(p);
+                for (size_t line = 0; line < bytes; line += 64)
+                    __builtin_prefetch(pNext + line);
+            }
         } else {
             CopyStridedAny(pBlock, pBuffer, n, m_nInBlockStride, p, bToImage);
         }
@@ -342,6 +386,11 @@ void KroZTccbPixelsIO::CopyRun(unsigned char* pBuffer, bool bToImage, int nFirst
             m_LineWritten.GetBuffer()[static_cast<size_t>(i) * lines + static_cast<size_t>(cross)] = 1;
         }
     }
+#if defined(__SSE2__)
+    // Streamed bytes are visible to other threads once the run is fenced.
+    if (m_bStream)
+        _mm_sfence();
+#endif
 }
 
 KROZSTATUS KroZTccbPixelsIO::SetPixels(const void* pSrc)

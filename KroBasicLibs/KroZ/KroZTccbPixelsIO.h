@@ -105,6 +105,7 @@ private:
     int32_t m_nInnerBottom = 0;
 
     int32_t m_nHeldNum = 0;              // blocks of m_BlockList locked now
+    bool m_bStream = false;              // a large access: contiguous copies bypass the cache
     KroZBuffer<BlockWrite> m_BlockWrite;  // one per block of the list
     KroZBuffer<uint8_t> m_LineWritten;    // CrossLines() flags per block of the list
 };
