@@ -121,6 +121,9 @@ public:
     // Not supported.
     KROZSTATUS CopyToFile(const KroZFileSpecify* pPath);
 
+    // The path with its name's extension replaced by ext: the last dot after the first byte of
+    // the name starts the old extension.
+    static KroZFileSpecify WithExtension(const KroZFileSpecify& path, const char* ext);
     KROZSTATUS SetSwpPathNameInternal(const KroZFileSpecify* pPath);
     KROZSTATUS SetVmsPathNameInternal(const KroZFileSpecify* pPath);
     void SetErrFuncCannotExpandVMFile(ErrFuncCannotExpand pFunc);

@@ -16,15 +16,9 @@ const char* const kSourcePath = "KroBasicLibs/KroZ/KroZTccb";
 
 using TccbLock = KroZStBlock<KroZBlockSemaphoreX>;
 
-int32_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return static_cast<int32_t>(q);
-}
+int32_t Floor32(int64_t a, int64_t b) { return static_cast<int32_t>(KroZTccb::FloorDiv(a, b)); }
 
-int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>(-static_cast<int64_t>(FloorDiv(-a, b))); }
+int32_t CeilDiv(int64_t a, int64_t b) { return static_cast<int32_t>(-KroZTccb::FloorDiv(-a, b)); }
 
 bool CheckBlockAlpha(int nWidth, int nHeight, const void* pBlock, unsigned char alpha)
 {
@@ -104,6 +98,14 @@ KroZTccb::~KroZTccb()
     if (m_TccbLock.GetLockCnt() > 0)
         m_TccbLock.UnlockExclusive();
     FreeTable();
+}
+
+int64_t KroZTccb::FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0)))
+        --q;
+    return q;
 }
 
 int KroZTccb::CalcBlockWidth(int nBlockBytes, int nPixelBytes)
@@ -255,8 +257,15 @@ int32_t KroZTccb::GetBlockNumber(int32_t nColumn, int32_t nRow) const
 
 _KROZRECT KroZTccb::CalcBlockAddressInsideRect(const _KROZRECT& rect) const
 {
-    return {CeilDiv(rect.left, m_nBlockWidth), CeilDiv(rect.top, m_nBlockHeight), FloorDiv(rect.right, m_nBlockWidth),
-            FloorDiv(rect.bottom, m_nBlockHeight)};
+    return {CeilDiv(rect.left, m_nBlockWidth), CeilDiv(rect.top, m_nBlockHeight), Floor32(rect.right, m_nBlockWidth),
+            Floor32(rect.bottom, m_nBlockHeight)};
+}
+
+_KROZRECT KroZTccb::BlocksTouching(const _KROZRECT& rect) const
+{
+    return {Floor32(rect.left, m_nBlockWidth), Floor32(rect.top, m_nBlockHeight),
+            Floor32(static_cast<int64_t>(rect.right) - 1, m_nBlockWidth) + 1,
+            Floor32(static_cast<int64_t>(rect.bottom) - 1, m_nBlockHeight) + 1};
 }
 
 // ---- alpha status ----
@@ -496,19 +505,26 @@ KROZSTATUS KroZTccb::CopyInPlaceBlocks(const KroZTccb& src)
     return KROZ_OK;
 }
 
+KROZSTATUS KroZTccb::TakeGeometry(const KroZTccb& src)
+{
+    m_nPixelBytes = src.m_nPixelBytes;
+    m_nBlockWidth = src.m_nBlockWidth;
+    m_nBlockHeight = src.m_nBlockHeight;
+    const int shared = m_pSection->DupMemVirtual(src.m_nDefaultBlock);
+    if (shared < 0)
+        return static_cast<KROZSTATUS>(shared);
+    m_nDefaultBlock = src.m_nDefaultBlock;
+    return KROZ_OK;
+}
+
 KROZSTATUS KroZTccb::Dup(KroZTccb* pSrc)
 {
     if (pSrc == nullptr || pSrc->m_pSection != m_pSection)
         return KROZ_ERR_INVALID_ARG;
     TccbLock guard(&m_TccbLock, __LINE__, kSourcePath);
-    m_nPixelBytes = pSrc->m_nPixelBytes;
-    m_nBlockWidth = pSrc->m_nBlockWidth;
-    m_nBlockHeight = pSrc->m_nBlockHeight;
     m_ValidRect = pSrc->m_ValidRect;
-    const int shared = m_pSection->DupMemVirtual(pSrc->m_nDefaultBlock);
-    if (shared < 0)
-        return static_cast<KROZSTATUS>(shared);
-    m_nDefaultBlock = pSrc->m_nDefaultBlock;
+    if (const KROZSTATUS status = TakeGeometry(*pSrc); status != KROZ_OK)
+        return status;
     KroZStBlock<KroZBlockSemaphoreX> sectionGuard(m_pSection->GetSectionLock(), __LINE__, kSourcePath);
     KROZSTATUS status = KroZTccbBlock::Dup(m_pSection->GetMemVirtual(), *pSrc);
     if (status == KROZ_OK)
@@ -521,24 +537,17 @@ KROZSTATUS KroZTccb::Dup(KroZTccb* pSrc, const _KROZRECT& rect, unsigned char bC
     if (pSrc == nullptr || pSrc->m_pSection != m_pSection)
         return KROZ_ERR_INVALID_ARG;
     TccbLock guard(&m_TccbLock, __LINE__, kSourcePath);
-    m_nPixelBytes = pSrc->m_nPixelBytes;
-    m_nBlockWidth = pSrc->m_nBlockWidth;
-    m_nBlockHeight = pSrc->m_nBlockHeight;
     const _KROZRECT& v = pSrc->m_ValidRect;
     m_ValidRect = {std::max(rect.left, v.left), std::max(rect.top, v.top), std::min(rect.right, v.right),
                    std::min(rect.bottom, v.bottom)};
-    const int shared = m_pSection->DupMemVirtual(pSrc->m_nDefaultBlock);
-    if (shared < 0)
-        return static_cast<KROZSTATUS>(shared);
-    m_nDefaultBlock = pSrc->m_nDefaultBlock;
+    if (const KROZSTATUS status = TakeGeometry(*pSrc); status != KROZ_OK)
+        return status;
     if (static_cast<int64_t>(m_ValidRect.right) - m_ValidRect.left < 1 ||
         static_cast<int64_t>(m_ValidRect.bottom) - m_ValidRect.top < 1) {
         SetEmptyValidRect();
         return KROZ_OK;
     }
-    const _KROZRECT blockRect = {FloorDiv(rect.left, m_nBlockWidth), FloorDiv(rect.top, m_nBlockHeight),
-                                 FloorDiv(static_cast<int64_t>(rect.right) - 1, m_nBlockWidth) + 1,
-                                 FloorDiv(static_cast<int64_t>(rect.bottom) - 1, m_nBlockHeight) + 1};
+    const _KROZRECT blockRect = BlocksTouching(rect);
     KroZStBlock<KroZBlockSemaphoreX> sectionGuard(m_pSection->GetSectionLock(), __LINE__, kSourcePath);
     KROZSTATUS status = KroZTccbBlock::Dup(m_pSection->GetMemVirtual(), *pSrc, blockRect);
     if (status == KROZ_OK)
@@ -612,11 +621,7 @@ KROZSTATUS KroZTccb::ResetDirtyFlg(const _KROZRECT* pRect, unsigned char bTouche
     const _KROZRECT r = pRect != nullptr ? *pRect : m_ValidRect;
     if (r.right <= r.left || r.bottom <= r.top)
         return KROZ_OK;
-    const _KROZRECT b = bTouched
-                            ? _KROZRECT{FloorDiv(r.left, m_nBlockWidth), FloorDiv(r.top, m_nBlockHeight),
-                                        FloorDiv(static_cast<int64_t>(r.right) - 1, m_nBlockWidth) + 1,
-                                        FloorDiv(static_cast<int64_t>(r.bottom) - 1, m_nBlockHeight) + 1}
-                            : CalcBlockAddressInsideRect(r);
+    const _KROZRECT b = bTouched ? BlocksTouching(r) : CalcBlockAddressInsideRect(r);
     for (int32_t i = 0; i < m_nRowNum; ++i) {
         const int32_t row = m_nFirstRow + i;
         if (row < b.top || row >= b.bottom)

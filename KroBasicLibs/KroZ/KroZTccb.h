@@ -111,6 +111,8 @@ public:
     // For the section and the accessors that take the image lock before the section lock.
     KroZBlockSemaphoreX* GetTccbLock() const { return &m_TccbLock; }
 
+    // Division rounding toward minus infinity, as block coordinates are taken.
+    static int64_t FloorDiv(int64_t a, int64_t b);
     // Block geometry for block bytes B and pixel bytes p.
     static int CalcBlockWidth(int nBlockBytes, int nPixelBytes);
     static int CalcBlockHeight(int nBlockBytes, int nPixelBytes, int nBlockWidth);
@@ -141,6 +143,10 @@ private:
     // Positions of the source written in place right now get their own copy here, so that this
     // duplicate never changes.
     KROZSTATUS CopyInPlaceBlocks(const KroZTccb& src);
+    // The blocks a non-empty pixel rectangle touches (right and bottom exclusive).
+    _KROZRECT BlocksTouching(const _KROZRECT& rect) const;
+    // Pixel size, block geometry and a share of the source's default-colour block.
+    KROZSTATUS TakeGeometry(const KroZTccb& src);
     KROZSTATUS ClearOutside(const _KROZRECT& rect, const _KROZRECT& blockRect);
     void SetEmptyValidRect();
 

@@ -39,13 +39,7 @@ constexpr OrientationWalk kWalk[9] = {
 
 bool ValidOrientation(int orientation) { return orientation >= 1 && orientation <= 8; }
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
+int64_t FloorDiv(int64_t a, int64_t b) { return KroZTccb::FloorDiv(a, b); }
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 

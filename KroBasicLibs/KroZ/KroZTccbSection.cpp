@@ -177,7 +177,8 @@ KroZTccb* KroZTccbSection::FinishDup(KroZTccb* pNew, KROZSTATUS status, int nPos
     return pNew;
 }
 
-KroZTccb* KroZTccbSection::DupTccb(KroZTccb* pSrc, int nPos, int nTag, const char* pName)
+template <class Fill>
+KroZTccb* KroZTccbSection::DupInto(KroZTccb* pSrc, int nPos, int nTag, const char* pName, Fill fill)
 {
     KroZTccb* pSource = LockDupSource(pSrc);
     if (pSource == nullptr)
@@ -187,29 +188,24 @@ KroZTccb* KroZTccbSection::DupTccb(KroZTccb* pSrc, int nPos, int nTag, const cha
         Lock guard(&m_SectionLock, __LINE__, kSourcePath);
         if (InsertIndex(nPos, m_TccbList.GetNum()) >= 0) {
             pNew = MakeDupTarget(pSource, nTag, pName);
-            pNew = FinishDup(pNew, pNew != nullptr ? pNew->Dup(pSource) : static_cast<KROZSTATUS>(KROZ_ERR_NO_MEMORY), nPos);
+            pNew = FinishDup(pNew, pNew != nullptr ? fill(pNew, pSource) : static_cast<KROZSTATUS>(KROZ_ERR_NO_MEMORY),
+                             nPos);
         }
     }
     pSource->GetTccbLock()->UnlockExclusive();
     return pNew;
 }
 
+KroZTccb* KroZTccbSection::DupTccb(KroZTccb* pSrc, int nPos, int nTag, const char* pName)
+{
+    return DupInto(pSrc, nPos, nTag, pName, [](KroZTccb* pNew, KroZTccb* pSource) { return pNew->Dup(pSource); });
+}
+
 KroZTccb* KroZTccbSection::DupTccb(const _KROZRECT& rect, KroZTccb* pSrc, unsigned char bClear, int nPos, int nTag,
                                    const char* pName)
 {
-    KroZTccb* pSource = LockDupSource(pSrc);
-    if (pSource == nullptr)
-        return nullptr;
-    KroZTccb* pNew = nullptr;
-    {
-        Lock guard(&m_SectionLock, __LINE__, kSourcePath);
-        if (InsertIndex(nPos, m_TccbList.GetNum()) >= 0) {
-            pNew = MakeDupTarget(pSource, nTag, pName);
-            pNew = FinishDup(pNew, pNew != nullptr ? pNew->Dup(pSource, rect, bClear) : static_cast<KROZSTATUS>(KROZ_ERR_NO_MEMORY), nPos);
-        }
-    }
-    pSource->GetTccbLock()->UnlockExclusive();
-    return pNew;
+    return DupInto(pSrc, nPos, nTag, pName,
+                   [&](KroZTccb* pNew, KroZTccb* pSource) { return pNew->Dup(pSource, rect, bClear); });
 }
 
 // ---- hooks and hints ----
@@ -404,22 +400,7 @@ KROZSTATUS KroZTccbSection::Create(const char* pName, const KroZFileSpecify& spe
 KROZSTATUS KroZTccbSection::SetTcsPathNameInternal(const KroZFileSpecify& spec)
 {
     Lock guard(&m_SectionLock, __LINE__, kSourcePath);
-    const char* text = spec.m_FullPathName;
-    const size_t length = std::strlen(text);
-    size_t nameStart = length;
-    while (nameStart > 0 && text[nameStart - 1] != '/')
-        --nameStart;
-    // A dot in first place starts the name, not an extension.
-    size_t end = length;
-    for (size_t i = length; i > nameStart + 1; --i) {
-        if (text[i - 1] == '.') {
-            end = i - 1;
-            break;
-        }
-    }
-    KroZString path(text, static_cast<int>(end));
-    path += ".tcs";
-    m_TcsPath.SetFullPathName(path);
+    m_TcsPath = KroZMemVirtual::WithExtension(spec, ".tcs");
     return KROZ_OK;
 }
 

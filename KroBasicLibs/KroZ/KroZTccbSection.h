@@ -125,6 +125,9 @@ private:
     // the last image is busy); null when the section is empty.
     KroZTccb* LockDupSource(KroZTccb* pSrc);
     KroZTccb* MakeDupTarget(KroZTccb* pSrc, int nTag, const char* pName);
+    // A new image filled by fill(new, source) under the source's lock, then the section's.
+    template <class Fill>
+    KroZTccb* DupInto(KroZTccb* pSrc, int nPos, int nTag, const char* pName, Fill fill);
 
     // Block-sharing steps.
     int MergeBlocks(int a, int b, unsigned char bSwapIn, KroZTccbSaveTbl* pSaveTbl);

@@ -17,13 +17,7 @@ using Candidate = _KROZTCCBSECTION_OPTIMIZE_TMP_BUFF;
 constexpr int kPairwiseLimit = 30;
 constexpr uint32_t kListNum = 2048;
 
-int32_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return static_cast<int32_t>(q);
-}
+int32_t FloorDiv(int64_t a, int64_t b) { return static_cast<int32_t>(KroZTccb::FloorDiv(a, b)); }
 
 bool IsEmpty(const _KROZRECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 

@@ -42,13 +42,7 @@ public:
     KroZTccbSection* m_pSection = nullptr;
 };
 
-inline int32_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0)))
-        --q;
-    return static_cast<int32_t>(q);
-}
+inline int32_t FloorDiv(int64_t a, int64_t b) { return static_cast<int32_t>(KroZTccb::FloorDiv(a, b)); }
 
 inline size_t OffsetOf(const KroZTccb& t, int x, int y)
 {
