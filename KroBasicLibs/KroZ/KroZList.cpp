@@ -278,6 +278,12 @@ void KroZListMT::InsTop(KroZListElement* pElem)
     KroZList::InsTop(pElem);
 }
 
+bool KroZListMT::Ins(int nIndex, KroZListElement* pElem)
+{
+    ListLockScope scope(&m_MTLock, 0, nullptr);
+    return KroZList::Ins(nIndex, pElem);
+}
+
 KroZListElement* KroZListMT::Del(KroZListElement* pElem)
 {
     ListLockScope scope(&m_MTLock, 0, nullptr);

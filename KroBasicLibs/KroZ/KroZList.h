@@ -124,6 +124,8 @@ public:
     KroZListElement* Del(int nIndex);
     void InsBottom(KroZListElement* pElem);
     void InsTop(KroZListElement* pElem);
+    // As KroZList::Ins: false when the index is outside 0 .. GetNum().
+    bool Ins(int nIndex, KroZListElement* pElem);
     // Clears the cursor; does not check that the element belongs to this list.
     KroZListElement* Del(KroZListElement* pElem);
     KroZListElement* DelTop();

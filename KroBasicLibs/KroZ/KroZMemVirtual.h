@@ -20,6 +20,7 @@
 
 class KroZMemVirtual;
 class KroZMemVirtualManager;
+class KroZTccbSaveTbl;
 
 // The record of one block. Its fields are guarded by the owner's lock; the owner is fixed when
 // the table is made.
@@ -94,6 +95,11 @@ public:
     void ResetDirtyFlg(int k);
     // The XOR code of the block's bytes (never 0 once known), or 0.
     uint32_t GetCheckCode(int k, unsigned char bCompute, unsigned char bSwapIn);
+    // When a and b hold equal bytes their holders come to share one: the survivor (more holders,
+    // b on a tie) gains one, the other loses one and the save table's first entry of the other
+    // follows the survivor. The survivor, or a negative status when they differ, are locked by
+    // anyone, or cannot be compared (paged out without bSwapIn).
+    int Optimize(int a, int b, unsigned char bSwapIn, KroZTccbSaveTbl* pSaveTbl);
 
     KROZSTATUS FlushFileBuffers();
     KROZSTATUS RefreshFile();
@@ -115,6 +121,9 @@ public:
     // Not supported.
     KROZSTATUS CopyToFile(const KroZFileSpecify* pPath);
 
+    // The path with its name's extension replaced by ext: the last dot after the first byte of
+    // the name starts the old extension.
+    static KroZFileSpecify WithExtension(const KroZFileSpecify& path, const char* ext);
     KROZSTATUS SetSwpPathNameInternal(const KroZFileSpecify* pPath);
     KROZSTATUS SetVmsPathNameInternal(const KroZFileSpecify* pPath);
     void SetErrFuncCannotExpandVMFile(ErrFuncCannotExpand pFunc);

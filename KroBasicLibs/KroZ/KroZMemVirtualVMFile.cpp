@@ -25,9 +25,19 @@ constexpr int64_t kVMSRecordBytes = 8;
 constexpr int kVMSRecordsPerWrite = 8192;
 constexpr auto kMaintenanceBudget = std::chrono::milliseconds(100);
 
-// The path with its name's extension replaced by ext: the last dot after the first byte of
-// the name starts the old extension.
-KroZFileSpecify WithExtension(const KroZFileSpecify& path, const char* ext)
+
+void PutInt32(unsigned char* p, int32_t value) { std::memcpy(p, &value, sizeof(value)); }
+
+int32_t GetInt32(const unsigned char* p)
+{
+    int32_t value;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+} // namespace
+
+KroZFileSpecify KroZMemVirtual::WithExtension(const KroZFileSpecify& path, const char* ext)
 {
     const char* text = path.m_FullPathName;
     const size_t length = std::strlen(text);
@@ -47,17 +57,6 @@ KroZFileSpecify WithExtension(const KroZFileSpecify& path, const char* ext)
     result.SetFullPathName(name);
     return result;
 }
-
-void PutInt32(unsigned char* p, int32_t value) { std::memcpy(p, &value, sizeof(value)); }
-
-int32_t GetInt32(const unsigned char* p)
-{
-    int32_t value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
-} // namespace
 
 KROZSTATUS KroZMemVirtual::SetSwpPathNameInternal(const KroZFileSpecify* pPath)
 {
