@@ -204,28 +204,6 @@ void Element::Purge()
     m_nSize = 0;
 }
 
-bool Element::Inside(uint64_t offset, uint64_t count) const
-{
-    return Bytes().Inside(offset, count);
-}
-
-uint8_t const* Element::At(uint64_t offset, uint64_t count) const
-{
-    return Bytes().At(offset, count);
-}
-
-uint8_t* Element::At(uint64_t offset, uint64_t count)
-{
-    return Bytes().At(offset, count);
-}
-
-uint8_t Element::ReadU8(uint64_t offset) const { return Bytes().ReadU8(offset); }
-uint16_t Element::ReadU16(uint64_t offset) const { return Bytes().ReadU16(offset); }
-uint32_t Element::ReadU32(uint64_t offset) const { return Bytes().ReadU32(offset); }
-void Element::WriteU8(uint64_t offset, uint8_t value) { Bytes().WriteU8(offset, value); }
-void Element::WriteU16(uint64_t offset, uint16_t value) { Bytes().WriteU16(offset, value); }
-void Element::WriteU32(uint64_t offset, uint32_t value) { Bytes().WriteU32(offset, value); }
-
 bool Element::DumpWithHeader(KroZString& text, char const* detail, std::size_t length) const
 {
     uint32_t const type = TagType();

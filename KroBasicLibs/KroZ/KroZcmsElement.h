@@ -69,17 +69,17 @@ protected:
     uint8_t const* Data() const { return m_pData; }
     uint8_t* Data() { return m_pData; }
     // Whether bytes [offset, offset + count) lie inside the block.
-    bool Inside(uint64_t offset, uint64_t count) const;
+    bool Inside(uint64_t offset, uint64_t count) const { return Bytes().Inside(offset, count); }
     // Their address when they do; null otherwise.
-    uint8_t const* At(uint64_t offset, uint64_t count) const;
-    uint8_t* At(uint64_t offset, uint64_t count);
+    uint8_t const* At(uint64_t offset, uint64_t count) const { return Bytes().At(offset, count); }
+    uint8_t* At(uint64_t offset, uint64_t count) { return Bytes().At(offset, count); }
     // Big-endian reads answering 0 outside the block, and writes doing nothing there.
-    uint8_t ReadU8(uint64_t offset) const;
-    uint16_t ReadU16(uint64_t offset) const;
-    uint32_t ReadU32(uint64_t offset) const;
-    void WriteU8(uint64_t offset, uint8_t value);
-    void WriteU16(uint64_t offset, uint16_t value);
-    void WriteU32(uint64_t offset, uint32_t value);
+    uint8_t ReadU8(uint64_t offset) const { return Bytes().ReadU8(offset); }
+    uint16_t ReadU16(uint64_t offset) const { return Bytes().ReadU16(offset); }
+    uint32_t ReadU32(uint64_t offset) const { return Bytes().ReadU32(offset); }
+    void WriteU8(uint64_t offset, uint8_t value) { Bytes().WriteU8(offset, value); }
+    void WriteU16(uint64_t offset, uint16_t value) { Bytes().WriteU16(offset, value); }
+    void WriteU32(uint64_t offset, uint32_t value) { Bytes().WriteU32(offset, value); }
 
     // Puts the detail in the text and the header line in front of it; true. False (text left as
     // it was) when memory runs out.

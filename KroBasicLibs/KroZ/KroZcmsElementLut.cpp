@@ -29,57 +29,66 @@ void Lut::calcCounts()
 {
     if (Data() == nullptr) {
         m_nInputElemCount = m_nClutElemCount = m_nOutputElemCount = 0;
+        m_nInputs = m_nOutputs = m_nGrid = m_nInputEntries = m_nOutputEntries = 0;
         return;
     }
-    uint32_t const inputs = _InputChannel();
-    uint32_t const outputs = _OutputChannel();
-    m_nInputElemCount = Times(_InputEntry(), inputs);
-    m_nOutputElemCount = Times(_OutputEntry(), outputs);
-    uint64_t clut = outputs;
-    for (uint32_t i = 0; i < inputs; ++i) {
-        clut = Times(clut, ClutNum());
+    m_nInputs = _InputChannel();
+    m_nOutputs = _OutputChannel();
+    m_nGrid = ClutNum();
+    m_nInputEntries = _InputEntry();
+    m_nOutputEntries = _OutputEntry();
+    m_nInputElemCount = Times(m_nInputEntries, m_nInputs);
+    m_nOutputElemCount = Times(m_nOutputEntries, m_nOutputs);
+    uint64_t clut = m_nOutputs;
+    for (uint32_t i = 0; i < m_nInputs; ++i) {
+        clut = Times(clut, m_nGrid);
     }
     m_nClutElemCount = clut;
 }
 
 uint64_t Lut::_ClutPoint(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
 {
-    uint64_t const g = ClutNum();
-    uint64_t const point = Plus(Times(Plus(Times(Plus(Times(a, g), b), g), c), OutputChannel()), d);
+    uint64_t const g = m_nGrid;
+    uint64_t const point = Plus(Times(Plus(Times(Plus(Times(a, g), b), g), c), m_nOutputs), d);
     return Plus(m_nInputElemCount, point);
 }
 
 uint16_t Lut::ValueAt(uint64_t index) const
 {
-    uint64_t const offset = Plus(m_nTableOffset, Times(index, m_nValueBytes));
+    // No block reaches 2^33 bytes, so a larger index (kNone among them) reads nothing.
+    if (index >= uint64_t{1} << 33) {
+        return 0;
+    }
+    uint64_t const offset = m_nTableOffset + index * m_nValueBytes;
     return m_nValueBytes == 1 ? ReadU8(offset) : ReadU16(offset);
 }
 
 uint64_t Lut::InputIndex(uint32_t channel, uint32_t entry) const
 {
-    if (channel >= InputChannel() || entry >= InputEntry()) {
+    if (channel >= m_nInputs || entry >= m_nInputEntries) {
         return kNone;
     }
-    return uint64_t{entry} + uint64_t{channel} * InputEntry();
+    return uint64_t{entry} + uint64_t{channel} * m_nInputEntries;
 }
 
 uint64_t Lut::ClutIndex(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
 {
-    uint32_t const g = ClutNum();
-    if (a >= g || b >= g || c >= g || d >= OutputChannel()) {
+    uint32_t const g = m_nGrid;
+    if (a >= g || b >= g || c >= g || d >= m_nOutputs) {
         return kNone;
     }
-    uint64_t const point = _ClutPoint(a, b, c, d);
+    // Indices below the grid size (at most 255) cannot overflow.
+    uint64_t const point = m_nInputElemCount + d + uint64_t{m_nOutputs} * (c + uint64_t{g} * (b + uint64_t{a} * g));
     // Fewer than three inputs: a point of the three-index grid may lie past the CLUT.
     return point < Plus(m_nInputElemCount, m_nClutElemCount) ? point : kNone;
 }
 
 uint64_t Lut::OutputIndex(uint32_t channel, uint32_t entry) const
 {
-    if (channel >= OutputChannel() || entry >= OutputEntry()) {
+    if (channel >= m_nOutputs || entry >= m_nOutputEntries) {
         return kNone;
     }
-    return Plus(Plus(m_nInputElemCount, m_nClutElemCount), uint64_t{entry} + uint64_t{channel} * OutputEntry());
+    return Plus(Plus(m_nInputElemCount, m_nClutElemCount), uint64_t{entry} + uint64_t{channel} * m_nOutputEntries);
 }
 
 double Lut::MatrixAt(uint32_t row, uint32_t column) const

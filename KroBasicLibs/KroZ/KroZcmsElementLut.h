@@ -62,6 +62,12 @@ protected:
     uint64_t m_nInputElemCount = 0;
     uint64_t m_nClutElemCount = 0;
     uint64_t m_nOutputElemCount = 0;
+    // The dimensions as calcCounts read them, so a table read does not decode the header again.
+    uint32_t m_nInputs = 0;
+    uint32_t m_nOutputs = 0;
+    uint32_t m_nGrid = 0;
+    uint32_t m_nInputEntries = 0;
+    uint32_t m_nOutputEntries = 0;
     uint32_t m_nTableOffset;
     uint32_t m_nValueBytes;
 };
