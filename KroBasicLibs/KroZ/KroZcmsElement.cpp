@@ -197,6 +197,29 @@ bool Element::AllocBlank(uint32_t size, icTagTypeSignature type)
     return true;
 }
 
+void Element::AdoptExactOrBlank(uint8_t* pData, uint32_t size, uint32_t bytes, icTagTypeSignature type)
+{
+    if (pData != nullptr && size == bytes) {
+        Adopt(pData, size);
+    } else {
+        AllocBlank(bytes, type);
+    }
+}
+
+void Element::WriteBytes(uint64_t offset, void const* pSource, std::size_t count)
+{
+    if (uint8_t* const p = At(offset, count)) {
+        std::memcpy(p, pSource, count);
+    }
+}
+
+void Element::ReadBytes(uint64_t offset, void* pDest, std::size_t count) const
+{
+    if (uint8_t const* const p = At(offset, count)) {
+        std::memcpy(pDest, p, count);
+    }
+}
+
 void Element::Purge()
 {
     delete[] m_pData;

@@ -63,6 +63,8 @@ protected:
     // Replaces the block by a zeroed one of size bytes with the type signature written; without
     // memory the element is left without data and false is answered.
     bool AllocBlank(uint32_t size, icTagTypeSignature type);
+    // Takes a block of exactly `bytes` bytes; any other (or none) gives a blank body of that size.
+    void AdoptExactOrBlank(uint8_t* pData, uint32_t size, uint32_t bytes, icTagTypeSignature type);
     // Frees the block and leaves the element without data.
     void Purge();
 
@@ -80,6 +82,9 @@ protected:
     void WriteU8(uint64_t offset, uint8_t value) { Bytes().WriteU8(offset, value); }
     void WriteU16(uint64_t offset, uint16_t value) { Bytes().WriteU16(offset, value); }
     void WriteU32(uint64_t offset, uint32_t value) { Bytes().WriteU32(offset, value); }
+    // Copies count bytes in or out when the range lies inside the block; nothing otherwise.
+    void WriteBytes(uint64_t offset, void const* pSource, std::size_t count);
+    void ReadBytes(uint64_t offset, void* pDest, std::size_t count) const;
 
     // Puts the detail in the text and the header line in front of it; true. False (text left as
     // it was) when memory runs out.

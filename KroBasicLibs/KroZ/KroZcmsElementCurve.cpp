@@ -66,18 +66,14 @@ void Curve::SetGammaValue(double gamma)
     }
     if (m_nCount == 1) {
         uint16_t const stored = KroZcmsValueU8Fixed8::FromFLT64(gamma);
-        if (uint8_t* const p = At(kEntriesOffset, 2)) {
-            std::memcpy(p, &stored, 2);
-        }
+        WriteBytes(kEntriesOffset, &stored, sizeof stored);
     }
 }
 
 double Curve::GetGammaValue() const
 {
     uint16_t stored = 0;
-    if (uint8_t const* const p = At(kEntriesOffset, 2)) {
-        std::memcpy(&stored, p, 2);
-    }
+    ReadBytes(kEntriesOffset, &stored, sizeof stored);
     return KroZcmsValueU8Fixed8::ToFLT64(stored);
 }
 

@@ -6,11 +6,7 @@ using DateTime = KroZcmsProfile::KroZcmsElementDateTime;
 
 DateTime::KroZcmsElementDateTime(uint8_t* pData, uint32_t size)
 {
-    if (pData != nullptr && size == kBytes) {
-        Adopt(pData, size);
-    } else {
-        AllocBlank(kBytes, icSigNullType);
-    }
+    AdoptExactOrBlank(pData, size, kBytes, icSigNullType);
 }
 
 DateTime::KroZcmsElementDateTime(DateTime const& other) : KroZcmsElementDateTime(nullptr, 0)
@@ -38,7 +34,5 @@ KroZcmsValueDateTime const* DateTime::data() const
 
 void DateTime::SetDateTime(KroZcmsValueDateTime const& dateTime)
 {
-    if (uint8_t* const p = At(8, sizeof dateTime)) {
-        std::memcpy(p, &dateTime, sizeof dateTime);
-    }
+    WriteBytes(8, &dateTime, sizeof dateTime);
 }

@@ -24,8 +24,8 @@ uint8_t const* Fixed16Array::ptr(uint32_t index) const
 uint32_t Fixed16Array::Stored(uint32_t index) const
 {
     uint32_t stored = 0;
-    if (uint8_t const* const p = ptr(index)) {
-        std::memcpy(&stored, p, 4);
+    if (index < m_nCount) {
+        ReadBytes(kHeaderBytes + 4 * uint64_t{index}, &stored, sizeof stored);
     }
     return stored;
 }

@@ -97,9 +97,7 @@ double Lut::MatrixAt(uint32_t row, uint32_t column) const
         return 0.0;
     }
     uint32_t stored = 0;
-    if (uint8_t const* const p = At(12 + 4 * (3 * row + column), 4)) {
-        std::memcpy(&stored, p, 4);
-    }
+    ReadBytes(12 + 4 * (3 * row + column), &stored, sizeof stored);
     return KroZcmsValueS15Fixed16::ToFLT64(stored);
 }
 
@@ -182,17 +180,17 @@ bool Lut::DumpDetail(KroZString& text) const
     return built && KroZTryAllocate([&] { text = out.c_str(); });
 }
 
-Lut8::KroZcmsElementLut8(uint8_t* pData, uint32_t size) : KroZcmsElementLut(48, 1)
+void Lut::AdoptTables(uint8_t* pData, uint32_t size, uint32_t minimum)
 {
-    if (pData != nullptr && size > 50) {
+    if (pData != nullptr && size > minimum) {
         Adopt(pData, size);
         calcCounts();
     }
 }
 
-uint16_t Lut8::InputTableOf(uint32_t channel, uint32_t entry) const
+Lut8::KroZcmsElementLut8(uint8_t* pData, uint32_t size) : KroZcmsElementLut(48, 1)
 {
-    return ValueAt(InputIndex(channel, entry));
+    AdoptTables(pData, size, 50);
 }
 
 uint16_t Lut8::CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
@@ -200,30 +198,7 @@ uint16_t Lut8::CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
     return static_cast<uint16_t>(ValueAt(ClutIndex(a, b, c, d)) << 8);
 }
 
-uint16_t Lut8::OutputTableOf(uint32_t channel, uint32_t entry) const
-{
-    return ValueAt(OutputIndex(channel, entry));
-}
-
 Lut16::KroZcmsElementLut16(uint8_t* pData, uint32_t size) : KroZcmsElementLut(52, 2)
 {
-    if (pData != nullptr && size > 53) {
-        Adopt(pData, size);
-        calcCounts();
-    }
-}
-
-uint16_t Lut16::InputTableOf(uint32_t channel, uint32_t entry) const
-{
-    return ValueAt(InputIndex(channel, entry));
-}
-
-uint16_t Lut16::CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
-{
-    return ValueAt(ClutIndex(a, b, c, d));
-}
-
-uint16_t Lut16::OutputTableOf(uint32_t channel, uint32_t entry) const
-{
-    return ValueAt(OutputIndex(channel, entry));
+    AdoptTables(pData, size, 53);
 }

@@ -49,6 +49,9 @@ protected:
     {
     }
     void calcCounts();
+    // Takes a block longer than `minimum` bytes and counts its tables; called by the constructors
+    // of the concrete LUTs, whose header readers it uses.
+    void AdoptTables(uint8_t* pData, uint32_t size, uint32_t minimum);
     // The value at a value index counted from the table start (unscaled); 0 outside the block.
     uint16_t ValueAt(uint64_t index) const;
     // The index of an input-table, CLUT or output-table value; UINT64_MAX out of range.
@@ -84,10 +87,16 @@ public:
     uint32_t InputEntry() const override { return Data() != nullptr ? _InputEntry() : 0; }
     uint32_t OutputEntry() const override { return Data() != nullptr ? _OutputEntry() : 0; }
     // The byte as it is, 0 .. 255.
-    uint16_t InputTableOf(uint32_t channel, uint32_t entry) const override;
+    uint16_t InputTableOf(uint32_t channel, uint32_t entry) const override
+    {
+        return ValueAt(InputIndex(channel, entry));
+    }
     // The byte moved into the high byte (value x 256).
     uint16_t CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const override;
-    uint16_t OutputTableOf(uint32_t channel, uint32_t entry) const override;
+    uint16_t OutputTableOf(uint32_t channel, uint32_t entry) const override
+    {
+        return ValueAt(OutputIndex(channel, entry));
+    }
     uint32_t _InputChannel() const override { return ReadU8(8); }
     uint32_t _OutputChannel() const override { return ReadU8(9); }
     uint32_t _ClutNum() const { return ReadU8(10); }
@@ -108,9 +117,18 @@ public:
     double e(uint32_t row, uint32_t column) const override { return MatrixAt(row, column); }
     uint32_t InputEntry() const override { return _InputEntry(); }
     uint32_t OutputEntry() const override { return _OutputEntry(); }
-    uint16_t InputTableOf(uint32_t channel, uint32_t entry) const override;
-    uint16_t CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const override;
-    uint16_t OutputTableOf(uint32_t channel, uint32_t entry) const override;
+    uint16_t InputTableOf(uint32_t channel, uint32_t entry) const override
+    {
+        return ValueAt(InputIndex(channel, entry));
+    }
+    uint16_t CLUTof(uint32_t a, uint32_t b, uint32_t c, uint32_t d) const override
+    {
+        return ValueAt(ClutIndex(a, b, c, d));
+    }
+    uint16_t OutputTableOf(uint32_t channel, uint32_t entry) const override
+    {
+        return ValueAt(OutputIndex(channel, entry));
+    }
     uint32_t _InputChannel() const override { return ReadU8(8); }
     uint32_t _OutputChannel() const override { return ReadU8(9); }
     uint32_t _InputEntry() const override { return ReadU16(48); }

@@ -6,11 +6,7 @@ using Measurement = KroZcmsProfile::KroZcmsElementMeasurement;
 
 Measurement::KroZcmsElementMeasurement(uint8_t* pData, uint32_t size)
 {
-    if (pData != nullptr && size == kBytes) {
-        Adopt(pData, size);
-    } else {
-        AllocBlank(kBytes, icSigMeasurementType);
-    }
+    AdoptExactOrBlank(pData, size, kBytes, icSigMeasurementType);
 }
 
 KroZcmsXYZNumber const* Measurement::Backing() const
@@ -20,9 +16,7 @@ KroZcmsXYZNumber const* Measurement::Backing() const
 
 void Measurement::SetBacking(KroZcmsXYZNumber const& xyz)
 {
-    if (uint8_t* const p = At(12, sizeof xyz)) {
-        std::memcpy(p, &xyz, sizeof xyz);
-    }
+    WriteBytes(12, &xyz, sizeof xyz);
 }
 
 bool Measurement::DumpTo(KroZString& text) const

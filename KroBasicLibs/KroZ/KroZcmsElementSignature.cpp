@@ -4,11 +4,7 @@ using Signature = KroZcmsProfile::KroZcmsElementSignature;
 
 Signature::KroZcmsElementSignature(uint8_t* pData, uint32_t size)
 {
-    if (pData != nullptr && size == 12) {
-        Adopt(pData, size);
-    } else {
-        AllocBlank(12, icSigSignatureType);
-    }
+    AdoptExactOrBlank(pData, size, 12, icSigSignatureType);
 }
 
 bool Signature::DumpTo(KroZString& text) const

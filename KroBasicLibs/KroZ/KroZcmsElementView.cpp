@@ -6,11 +6,7 @@ using View = KroZcmsProfile::KroZcmsElementView;
 
 View::KroZcmsElementView(uint8_t* pData, uint32_t size)
 {
-    if (pData != nullptr && size == kBytes) {
-        Adopt(pData, size);
-    } else {
-        AllocBlank(kBytes, icSigViewingConditionsType);
-    }
+    AdoptExactOrBlank(pData, size, kBytes, icSigViewingConditionsType);
 }
 
 KroZcmsXYZNumber* View::XYZAt(uint32_t offset)
@@ -25,16 +21,12 @@ KroZcmsXYZNumber const* View::XYZAt(uint32_t offset) const
 
 void View::SetIluminant(KroZcmsXYZNumber const& xyz)
 {
-    if (uint8_t* const p = At(8, sizeof xyz)) {
-        std::memcpy(p, &xyz, sizeof xyz);
-    }
+    WriteBytes(8, &xyz, sizeof xyz);
 }
 
 void View::SetSurround(KroZcmsXYZNumber const& xyz)
 {
-    if (uint8_t* const p = At(20, sizeof xyz)) {
-        std::memcpy(p, &xyz, sizeof xyz);
-    }
+    WriteBytes(20, &xyz, sizeof xyz);
 }
 
 bool View::DumpTo(KroZString& text) const

@@ -20,6 +20,14 @@ void CopyPart(KroZcmsBytes const& from, uint64_t fromOffset, KroZcmsBytes const&
     }
 }
 
+// The ScriptCode code, count and as many description bytes as the count gives (at most 67).
+void CopyScriptPart(KroZcmsBytes const& from, uint64_t fromOffset, KroZcmsBytes const& to, uint64_t toOffset)
+{
+    CopyPart(from, fromOffset, to, toOffset, 3);
+    uint32_t const count = std::min<uint32_t>(from.ReadU8(fromOffset + 2), KroZcmsValueTextDescription::kScriptBytes);
+    CopyPart(from, fromOffset + 3, to, toOffset + 3, count);
+}
+
 } // namespace
 
 TextDescription::KroZcmsValueTextDescription(uint8_t* pBody, std::size_t available)
@@ -94,10 +102,7 @@ bool TextDescription::reAlloc4Desc(uint32_t ascii)
     if (IsValid()) {
         CopyPart(m_Body, ucLangCodeOffset(kCurrent), body, uint64_t{ascii} + 4, 4);
         CopyPart(m_Body, ucDescOffset(kCurrent), body, uint64_t{ascii} + 12, 2 * uint64_t{unicode});
-        uint64_t const scFrom = scCodeOffset(kCurrent, unicode);
-        uint64_t const scTo = uint64_t{ascii} + 2 * uint64_t{unicode} + 12;
-        CopyPart(m_Body, scFrom, body, scTo, 3);
-        CopyPart(m_Body, scFrom + 3, body, scTo + 3, std::min<uint32_t>(m_Body.ReadU8(scFrom + 2), kScriptBytes));
+        CopyScriptPart(m_Body, scCodeOffset(kCurrent, unicode), body, uint64_t{ascii} + 2 * uint64_t{unicode} + 12);
     }
     Replace(body);
     return true;
@@ -116,10 +121,7 @@ bool TextDescription::reAlloc4UC(uint32_t unicode)
     if (IsValid()) {
         CopyPart(m_Body, descOffset(), body, descOffset(), ascii);
         CopyPart(m_Body, ucLangCodeOffset(ascii), body, uint64_t{ascii} + 4, 4);
-        uint64_t const scFrom = scCodeOffset(ascii, kCurrent);
-        uint64_t const scTo = uint64_t{ascii} + 2 * uint64_t{unicode} + 12;
-        CopyPart(m_Body, scFrom, body, scTo, 3);
-        CopyPart(m_Body, scFrom + 3, body, scTo + 3, std::min<uint32_t>(m_Body.ReadU8(scFrom + 2), kScriptBytes));
+        CopyScriptPart(m_Body, scCodeOffset(ascii, kCurrent), body, uint64_t{ascii} + 2 * uint64_t{unicode} + 12);
     }
     Replace(body);
     return true;
