@@ -7,6 +7,24 @@ using UI8Array = KroZcmsProfile::KroZcmsElementUI8Array;
 using UI16Array = KroZcmsProfile::KroZcmsElementUI16Array;
 using UI32Array = KroZcmsProfile::KroZcmsElementUI32Array;
 
+namespace {
+
+// "n elems", then the entries four to a line, each written by entry(out, index).
+template <class Entry>
+void DumpFourToALine(KroZcmsDumpText& out, uint32_t count, std::size_t entryBytes, Entry&& entry)
+{
+    out.Reserve(16 + entryBytes * count);
+    out.Add("%d elems", static_cast<int>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i % 4 == 0) {
+            out.Append("\r\n", 2);
+        }
+        entry(out, i);
+    }
+}
+
+} // namespace
+
 UI8Array::KroZcmsElementUI8Array(uint8_t* pData, uint32_t size)
 {
     if (pData != nullptr && size >= kHeaderBytes) {
@@ -91,14 +109,9 @@ uint32_t UI16Array::SetNum(uint32_t count)
 bool UI16Array::DumpTo(KroZString& text) const
 {
     return DumpBuilt(text, [&](KroZcmsDumpText& out) {
-        out.Reserve(16 + 11 * static_cast<std::size_t>(m_nCount));
-        out.Add("%d elems", static_cast<int>(m_nCount));
-        for (uint32_t i = 0; i < m_nCount; ++i) {
-            if (i % 4 == 0) {
-                out.Append("\r\n", 2);
-            }
-            out.Add("%3d:%04X ", static_cast<int>(i), static_cast<unsigned>(Get(i)));
-        }
+        DumpFourToALine(out, m_nCount, 11, [&](KroZcmsDumpText& line, uint32_t i) {
+            line.Add("%3d:%04X ", static_cast<int>(i), static_cast<unsigned>(Get(i)));
+        });
     });
 }
 
@@ -118,13 +131,8 @@ uint32_t UI32Array::Get(uint32_t index) const
 bool UI32Array::DumpTo(KroZString& text) const
 {
     return DumpBuilt(text, [&](KroZcmsDumpText& out) {
-        out.Reserve(16 + 15 * static_cast<std::size_t>(m_nCount));
-        out.Add("%d elems", static_cast<int>(m_nCount));
-        for (uint32_t i = 0; i < m_nCount; ++i) {
-            if (i % 4 == 0) {
-                out.Append("\r\n", 2);
-            }
-            out.Add("%3d:%08lX ", static_cast<int>(i), static_cast<unsigned long>(Get(i)));
-        }
+        DumpFourToALine(out, m_nCount, 15, [&](KroZcmsDumpText& line, uint32_t i) {
+            line.Add("%3d:%08lX ", static_cast<int>(i), static_cast<unsigned long>(Get(i)));
+        });
     });
 }
