@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "KroGEnvListCopy.h"
 #include "KroGEnvTextScan.h"
 #include "KroGStringTable.h"
 #include "KroZIniFileIOSection.h"
@@ -82,22 +83,13 @@ void CopySlots(KroZBuffer<T>& to, KroZBuffer<T> const& from)
         to.m_pBuffer[i] = i < from.GetCount() ? from.m_pBuffer[i] : T();
 }
 
-template <class T>
-void CopyList(KroZListTemplate<T>& to, KroZListTemplate<T> const& from)
-{
-    to.DelAll();
-    for (int i = 0; i < from.GetNum(); ++i) {
-        if (to.Ins(to.GetNum(), from.Get(i)->m_Value) != KROZ_OK)
-            break;
-    }
-}
 }
 
 // ---------------------------------------------------------------------------------------------
 // KroGEnvListViewInfo
 
 KroGEnvironmentWndPos::KroGEnvListViewInfo::KroGEnvListViewInfo(DLG_INDEX index)
-    : m_DlgIndex(index), m_ListType(LIST_TYPE_NAME)
+    : m_DlgIndex(index), m_ListType(KroGEnvironmentBase::LIST_TYPE_NAME)
 {
 }
 
@@ -205,7 +197,7 @@ KroGEnvironmentWndPos& KroGEnvironmentWndPos::operator=(KroGEnvironmentWndPos co
     CopySlots(m_DlgRect, other.m_DlgRect);
     CopyWndPosInfo(other);
     m_bSavedCopy = other.m_bSavedCopy;
-    CopyList(m_ListViewInfo, other.m_ListViewInfo);
+    KroGEnvListCopy(m_ListViewInfo, other.m_ListViewInfo);
     SetSavedWndPos(other.GetSavedWndPos());
     return *this;
 }
@@ -216,13 +208,13 @@ void KroGEnvironmentWndPos::CopyWndPosInfo(KroGEnvironmentWndPos const& other)
         return;
     CopySlots(m_DlgTag, other.m_DlgTag);
     CopySlots(m_DlgTabHeightDelta, other.m_DlgTabHeightDelta);
-    CopyList(m_AreaCIndex, other.m_AreaCIndex);
+    KroGEnvListCopy(m_AreaCIndex, other.m_AreaCIndex);
     m_rctHistgramDialog = other.m_rctHistgramDialog;
 }
 
 void KroGEnvironmentWndPos::ResetDlgInfo()
 {
-    for (int i = 0; i < DLG_INDEX_NUM; ++i) {
+    for (int i = 0; i < KroGEnvironmentBase::DLG_INDEX_NUM; ++i) {
         SetDlgRect(i, KroZRect());
         SetDlgTag(i, 0);
         SetDlgTabHeightDelta(i, 0);
@@ -241,7 +233,7 @@ bool KroGEnvironmentWndPos::IsDlgTabHeightResize(int slot)
 
 void KroGEnvironmentWndPos::modifyCtrlState(unsigned char bEntering, unsigned char bLeaving)
 {
-    int* tag = At(m_DlgTag, DLG_INDEX_DISPLAY_TYPE);
+    int* tag = At(m_DlgTag, KroGEnvironmentBase::DLG_INDEX_DISPLAY_TYPE);
     if (tag == nullptr)
         return;
     if (bEntering != 0)
@@ -301,10 +293,10 @@ int KroGEnvironmentWndPos::GetColumnCount(DLG_INDEX index) const
     return position >= 0 ? ListInfoAt(position)->GetColumnCount() : 0;
 }
 
-KroGEnvironmentBase::FILE_DLG_LIST_TYPE KroGEnvironmentWndPos::GetListType(DLG_INDEX index) const
+KroGEnvironmentWndPos::FILE_DLG_LIST_TYPE KroGEnvironmentWndPos::GetListType(DLG_INDEX index) const
 {
     const int position = SearchListInfo(index);
-    return position >= 0 ? ListInfoAt(position)->m_ListType : LIST_TYPE_NAME;
+    return position >= 0 ? ListInfoAt(position)->m_ListType : KroGEnvironmentBase::LIST_TYPE_NAME;
 }
 
 bool KroGEnvironmentWndPos::SetColumnWidth(DLG_INDEX index, unsigned int column, int width)
@@ -368,7 +360,7 @@ void KroGEnvironmentWndPos::SetDlgTabHeightDelta(int slot, int delta)
 
 int16_t KroGEnvironmentWndPos::WriteSlots(KroZIniFileIOSection& section) const
 {
-    for (int i = 0; i < DLG_INDEX_NUM; ++i) {
+    for (int i = 0; i < KroGEnvironmentBase::DLG_INDEX_NUM; ++i) {
         const KroZRect rect = GetDlgRect(i);
         int16_t status = KROZ_OK;
         // Widths and heights in 64 bits: the edges come from the file and may be far apart.
@@ -429,7 +421,7 @@ void KroGEnvironmentWndPos::ReadListInfo(KroZIniFileIOSection const* section)
     if (count > items)
         count = items;
     for (unsigned long long j = 0; j < count; ++j) {
-        KroGEnvListViewInfo info(DLG_INDEX_NONE);
+        KroGEnvListViewInfo info(KroGEnvironmentBase::DLG_INDEX_NONE);
         info.ReadSection(section, static_cast<unsigned int>(j));
         if (m_ListViewInfo.Ins(m_ListViewInfo.GetNum(), info) != KROZ_OK)
             return;
@@ -441,7 +433,7 @@ int16_t KroGEnvironmentWndPos::ReadSectionMisc(KroZIniFileIOSection const* secti
     if (section == nullptr)
         return KROZ_OK;
     KroZString text;
-    for (int i = 0; i < DLG_INDEX_NUM; ++i) {
+    for (int i = 0; i < KroGEnvironmentBase::DLG_INDEX_NUM; ++i) {
         SetDlgRect(i, section->SearchItem(MakeKey(Strings::c_pAPP_DlgRectFmt, i).text, &text, nullptr) == KROZ_OK
                           ? KroGEnvTextScan::ScanRect(text)
                           : KroZRect());

@@ -14,12 +14,15 @@
 
 class KroZIniFileIOSection;
 
-class KroGEnvironmentWndPos : public KroGEnvironmentBase {
+class KroGEnvironmentWndPos {
 public:
+    using DLG_INDEX = KroGEnvironmentBase::DLG_INDEX;
+    using FILE_DLG_LIST_TYPE = KroGEnvironmentBase::FILE_DLG_LIST_TYPE;
+
     // The list-view layout of one dialog: its list type and column widths.
     class KroGEnvListViewInfo {
     public:
-        explicit KroGEnvListViewInfo(DLG_INDEX index = DLG_INDEX_NONE);
+        explicit KroGEnvListViewInfo(DLG_INDEX index = KroGEnvironmentBase::DLG_INDEX_NONE);
         KroGEnvListViewInfo(KroGEnvListViewInfo const& other);
         KroGEnvListViewInfo& operator=(KroGEnvListViewInfo const& other);
 

@@ -53,7 +53,7 @@ TEST(KroGEnvironmentWndPosTest, SlotAndLayoutExamples)
     wndPos.SetDlgRect(2, KroZRect(10, 20, 400, 300));
     wndPos.SetDlgTag(2, 5);
     wndPos.SetDlgRect(6, KroZRect(10, 20, 10, 300));
-    wndPos.SetListType(static_cast<WndPos::DLG_INDEX>(7), WndPos::LIST_TYPE_DETAIL);
+    wndPos.SetListType(static_cast<WndPos::DLG_INDEX>(7), KroGEnvironmentBase::LIST_TYPE_DETAIL);
     wndPos.SetColumnCount(static_cast<WndPos::DLG_INDEX>(7), 12);
     for (unsigned int c = 0; c < 12; ++c)
         EXPECT_TRUE(wndPos.SetColumnWidth(static_cast<WndPos::DLG_INDEX>(7), c, static_cast<int>(c * 10)));
@@ -78,7 +78,7 @@ TEST(KroGEnvironmentWndPosTest, SlotAndLayoutExamples)
     EXPECT_EQ(back.GetDlgRect(2).right, 400);
     EXPECT_EQ(back.GetDlgRect(6).right, 0);
     EXPECT_EQ(back.GetDlgTag(2), 5);
-    EXPECT_EQ(back.GetListType(static_cast<WndPos::DLG_INDEX>(7)), WndPos::LIST_TYPE_DETAIL);
+    EXPECT_EQ(back.GetListType(static_cast<WndPos::DLG_INDEX>(7)), KroGEnvironmentBase::LIST_TYPE_DETAIL);
     EXPECT_EQ(back.GetColumnWidth(static_cast<WndPos::DLG_INDEX>(7), 11), 110);
 
     // Reading the same section again gives the same lists, not doubled ones.
@@ -131,7 +131,7 @@ TEST(KroGEnvironmentWndPosTest, CountsFromTheFileAreBoundedByWhatTheSectionHolds
     EXPECT_EQ(wndPos.GetColumnWidth(static_cast<WndPos::DLG_INDEX>(7), 2), 7);
     // Layouts whose keys are missing keep index -1 and type 1.
     EXPECT_EQ(wndPos.m_ListViewInfo.Get(1)->m_Value.m_DlgIndex, -1);
-    EXPECT_EQ(wndPos.m_ListViewInfo.Get(1)->m_Value.m_ListType, WndPos::LIST_TYPE_NAME);
+    EXPECT_EQ(wndPos.m_ListViewInfo.Get(1)->m_Value.m_ListType, KroGEnvironmentBase::LIST_TYPE_NAME);
 }
 
 TEST(KroGEnvironmentWndPosTest, RectangleTextsWithFewNumbersOrHugeOnes)
@@ -163,7 +163,7 @@ TEST(KroGEnvironmentWndPosTest, ColumnOperations)
     EXPECT_EQ(wndPos.m_ListViewInfo.GetNum(), 0);
     EXPECT_FALSE(wndPos.SetColumnWidth(dlg, 0, 5));
     EXPECT_EQ(wndPos.SearchListInfo(dlg), 0);
-    EXPECT_EQ(wndPos.GetListType(dlg), WndPos::LIST_TYPE_NAME);
+    EXPECT_EQ(wndPos.GetListType(dlg), KroGEnvironmentBase::LIST_TYPE_NAME);
     EXPECT_EQ(wndPos.GetColumnWidth(static_cast<WndPos::DLG_INDEX>(10), 0), -1);
     EXPECT_EQ(wndPos.GetListInfo(static_cast<WndPos::DLG_INDEX>(10)), 1);
 
@@ -206,11 +206,11 @@ TEST(KroGEnvironmentWndPosTest, CopiesAndSavedLayout)
     source.SetDlgTabHeightDelta(3, 12);
     source.m_AreaCIndex.InsBottom(8);
     source.m_rctHistgramDialog = KroZRect(5, 5, 9, 9);
-    source.SetListType(static_cast<WndPos::DLG_INDEX>(4), WndPos::LIST_TYPE_ICON);
+    source.SetListType(static_cast<WndPos::DLG_INDEX>(4), KroGEnvironmentBase::LIST_TYPE_ICON);
 
     WndPos partial(0);
     partial.SetDlgRect(1, KroZRect(7, 7, 8, 8));
-    partial.SetListType(static_cast<WndPos::DLG_INDEX>(2), WndPos::LIST_TYPE_DETAIL);
+    partial.SetListType(static_cast<WndPos::DLG_INDEX>(2), KroGEnvironmentBase::LIST_TYPE_DETAIL);
     partial.CopyWndPosInfo(source);
     EXPECT_EQ(partial.GetDlgRect(1).left, 7);
     EXPECT_EQ(partial.GetDlgTag(1), 9);
