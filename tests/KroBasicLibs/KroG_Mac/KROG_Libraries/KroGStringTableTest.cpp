@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,31 @@ TEST(KroGStringTableTest, NamedTexts)
     EXPECT_STREQ(T::c_pSN_ENV_USMForBatchDeveloping, "USM_FOR_BATCH_DEVELOPING");
     EXPECT_STREQ(T::m_pAPP_ENV_LensInfoID, "LensInfoID%03d");
     EXPECT_STREQ(T::c_pFN_Ini, "QMD15.ini");
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up fills the table once however many threads ask; lookups meanwhile read whole texts.
+TEST(KroGStringTableThreadTest, ConcurrentFillsAndLookups)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &mismatches] {
+            for (int round = 0; round < 20; ++round) {
+                T::Init(t == 0 ? 1 : 0);
+                for (int i = 0; i < T::STR_BUILTIN_NUM; ++i) {
+                    if (Text(i, 1) != T::TableElmList[i].m_pEnglish)
+                        ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
