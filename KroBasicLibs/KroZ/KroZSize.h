@@ -1,15 +1,14 @@
 #pragma once
-// An integer extent, width then height.
+// A plain integer size: width, then height.
 
 #include <cstdint>
 
-struct _KROZSIZE {
+struct KroZSize {
+    constexpr KroZSize() : cx(0), cy(0) {}
+    constexpr KroZSize(int32_t width, int32_t height) : cx(width), cy(height) {}
+    constexpr bool operator==(KroZSize const& other) const { return cx == other.cx && cy == other.cy; }
+    constexpr bool operator!=(KroZSize const& other) const { return !(*this == other); }
+
     int32_t cx;
     int32_t cy;
-};
-
-struct KroZSize : _KROZSIZE {
-    constexpr KroZSize() : _KROZSIZE{0, 0} {}
-    constexpr KroZSize(int32_t w, int32_t h) : _KROZSIZE{w, h} {}
-    constexpr KroZSize(const _KROZSIZE& s) : _KROZSIZE(s) {}
 };
