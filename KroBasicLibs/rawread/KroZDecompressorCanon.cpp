@@ -164,7 +164,8 @@ int16_t KroZDecompressorCanon::Open(KroZStorage* pStorage, unsigned char const* 
         return fail(KROZ_ERR_FAILED);
     }
     ByteReader record(pRecord, static_cast<size_t>(recordBytes));
-    auto const order = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? ByteReader::ByteOrder::Big : ByteReader::ByteOrder::Little;
+    auto const order =
+        __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? ByteReader::ByteOrder::Big : ByteReader::ByteOrder::Little;
     uint32_t table = 0;
     uint32_t unused = 0;
     uint32_t dataOffset = 0;
@@ -383,9 +384,10 @@ int16_t KroZDecompressorCanon::AddLowBits(int32_t width)
     }
     int32_t const mark = m_pStorage->GetMarker();
     int32_t count = bytes;
-    bool const bRead = position <= kMaxPosition &&
-                       m_pStorage->SetMarker(static_cast<int32_t>(position), KroZStorage::EStorageFrom_Begin) == KROZ_OK &&
-                       m_pStorage->Read(low.GetBuffer(), count) == KROZ_OK && count == bytes;
+    bool const bRead =
+        position <= kMaxPosition &&
+        m_pStorage->SetMarker(static_cast<int32_t>(position), KroZStorage::EStorageFrom_Begin) == KROZ_OK &&
+        m_pStorage->Read(low.GetBuffer(), count) == KROZ_OK && count == bytes;
     m_pStorage->SetMarker(mark, KroZStorage::EStorageFrom_Begin);
     if (!bRead) {
         return KROZ_OK;

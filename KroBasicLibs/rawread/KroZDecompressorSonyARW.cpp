@@ -12,7 +12,8 @@
 
 int32_t const KroZDecompressorSonyARW::nSkipBit[9] = {3, 3, 4, 6, 7, 9, 11, 13, 15};
 
-KroZObjContainer<KroZDecompressorSonyARW::KroZDCSonyARWHuffmanTable> KroZDecompressorSonyARW::m_spHuffmanTable;
+KroZObjContainer<KroZDecompressorSonyARW::KroZDCSonyARWHuffmanTable>& KroZDecompressorSonyARW::m_spHuffmanTable =
+    *new KroZObjContainer<KroZDecompressorSonyARW::KroZDCSonyARWHuffmanTable>;
 
 namespace {
 

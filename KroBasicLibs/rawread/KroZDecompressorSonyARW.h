@@ -45,8 +45,10 @@ public:
 
     // Bits taken in all (code and difference) by an entry with 0 to 8 difference bits.
     static int32_t const nSkipBit[9];
-    // The shared table; filled by the first successful Open in the process.
-    static KroZObjContainer<KroZDCSonyARWHuffmanTable> m_spHuffmanTable;
+    // The shared table; filled by the first successful Open in the process and held until the
+    // process ends. The holder is never destroyed, so no exit-time destructor frees the table
+    // after the allocator it came from has gone.
+    static KroZObjContainer<KroZDCSonyARWHuffmanTable>& m_spHuffmanTable;
 
     KroZDecompressorSonyARW();
     KroZDecompressorSonyARW(KroZDecompressorSonyARW const&) = delete;

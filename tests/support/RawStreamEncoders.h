@@ -58,7 +58,8 @@ struct NefStream {
 };
 // samples: width x height values, line after line. Before the split line the sums equal the
 // samples; from it on they are what the quantising table gives.
-NefStream NefEncode(std::vector<int32_t> const& samples, int32_t width, int32_t height, NefEncodeOptions const& options);
+NefStream NefEncode(std::vector<int32_t> const& samples, int32_t width, int32_t height,
+                    NefEncodeOptions const& options);
 
 // Canon CRW data.
 extern uint8_t const kCrwFirstTables[3][29];

@@ -174,7 +174,8 @@ TEST_P(KroZDecompressorCanonRoundTrip, ImagesComeBack)
     if (c.bLowBits) {
         // Low bits 3, 3, 3, 3 then 1: a 0xFF byte followed by a non-zero one.
         for (int32_t i = 0; i < 5; ++i) {
-            image[static_cast<size_t>(i)] = static_cast<uint16_t>((image[static_cast<size_t>(i)] & ~3) | (i < 4 ? 3 : 1));
+            uint16_t& sample = image[static_cast<size_t>(i)];
+            sample = static_cast<uint16_t>((sample & ~3) | (i < 4 ? 3 : 1));
         }
     }
     CrwFile const file = CrwEncode(image, c.width, c.height, c.table, c.bLowBits);
@@ -183,7 +184,7 @@ TEST_P(KroZDecompressorCanonRoundTrip, ImagesComeBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KroZDecompressorCanonRoundTrip,
+    KroZDecompressorCanon, KroZDecompressorCanonRoundTrip,
     testing::Values(RoundTripCase{"Table0", 0, false, kUnlisted, 64, 16},
                     RoundTripCase{"Table1", 1, false, kWithoutLowBits, 40, 24},
                     RoundTripCase{"Table2", 2, false, kUnlisted, 64, 16},

@@ -55,8 +55,9 @@ std::vector<uint16_t> Expected(std::vector<int32_t> const& sums, int32_t shift, 
     std::vector<uint16_t> out;
     for (int32_t s : sums) {
         int32_t const clamped = std::max(s, 0);
+        int32_t const last = static_cast<int32_t>(curve.size()) - 1;
         out.push_back(curve.empty() ? static_cast<uint16_t>(clamped << shift)
-                                    : curve[static_cast<size_t>(std::min<int32_t>(clamped, int32_t(curve.size()) - 1))]);
+                                    : curve[static_cast<size_t>(std::min(clamped, last))]);
     }
     return out;
 }
@@ -202,7 +203,7 @@ TEST_P(KroZDecompressorNikonDecodeData, DecodesAsTheDataSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KroZDecompressorNikonDecodeData,
+    KroZDecompressorNikon, KroZDecompressorNikonDecodeData,
     testing::Values(
         // No data: no split, no curve, predictors from 0; table 0 shifts left by 2.
         DecodeDataCase{"NullData", 0, false, 0, 0, kNone, {}, false, {}, false, {}, 6},
@@ -332,14 +333,16 @@ TEST_P(KroZDecompressorNikonRoundTrip, ImagesComeBackExactlyOrAsTheSplitQuantise
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KroZDecompressorNikonRoundTrip,
+INSTANTIATE_TEST_SUITE_P(KroZDecompressorNikon, KroZDecompressorNikonRoundTrip,
                          testing::Values(RoundTripCase{"Lossless12", 1, 12, kNone},
                                          RoundTripCase{"Lossless14", 3, 14, kNone},
                                          RoundTripCase{"Lossy12", 0, 12, kNone},
                                          RoundTripCase{"Lossy14", 2, 14, kNone},
                                          RoundTripCase{"Lossy12Split", 0, 12, 9},
                                          RoundTripCase{"Lossy14Split", 2, 14, 10}),
-                         [](testing::TestParamInfo<RoundTripCase> const& info) { return std::string(info.param.name); });
+                         [](testing::TestParamInfo<RoundTripCase> const& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KroZDecompressorNikon, SumsPast31BitsWrapAround)
 {

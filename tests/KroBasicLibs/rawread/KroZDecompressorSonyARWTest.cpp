@@ -50,6 +50,12 @@ std::vector<uint16_t> Line(Sony& sony, int32_t line, int32_t width)
     return p == nullptr ? std::vector<uint16_t>{} : std::vector<uint16_t>(p, p + width);
 }
 
+std::vector<uint16_t> ImageLine(std::vector<uint16_t> const& image, int32_t line, int32_t width)
+{
+    auto const first = image.begin() + static_cast<std::ptrdiff_t>(line) * width;
+    return std::vector<uint16_t>(first, first + width);
+}
+
 class CountingProgress : public KroZProgress {
 public:
     explicit CountingProgress(int32_t cancelAt = -1) : m_nCancelAt(cancelAt) {}
@@ -104,8 +110,7 @@ TEST(KroZDecompressorSonyARW, ImagesComeBackColumnByColumnWithTheLastLineZero)
     ASSERT_EQ(sony.Open(&storage, KroZSize(width, 40), 100, nullptr), KROZ_OK);
     EXPECT_EQ(sony.m_nLines, lines);
     for (int32_t y = 0; y < lines - 1; ++y) {
-        ASSERT_EQ(Line(sony, y, width), std::vector<uint16_t>(image.begin() + y * width, image.begin() + (y + 1) * width))
-            << y;
+        ASSERT_EQ(Line(sony, y, width), ImageLine(image, y, width)) << y;
     }
     EXPECT_EQ(Line(sony, lines - 1, width), std::vector<uint16_t>(width, 0));
     EXPECT_EQ(sony.GetLineDatePtr(lines), nullptr);
@@ -121,7 +126,7 @@ TEST(KroZDecompressorSonyARW, Height2600Gives2608LinesOfWhichTheLastIsZero)
     Sony sony;
     ASSERT_EQ(sony.Open(&storage, KroZSize(width, 2600), 0, nullptr), KROZ_OK);
     EXPECT_EQ(sony.m_nLines, 2608);
-    EXPECT_EQ(Line(sony, 2606, width), std::vector<uint16_t>(image.begin() + 2606 * width, image.begin() + 2607 * width));
+    EXPECT_EQ(Line(sony, 2606, width), ImageLine(image, 2606, width));
     EXPECT_EQ(Line(sony, 2607, width), std::vector<uint16_t>(width, 0));
     EXPECT_EQ(sony.GetLineDatePtr(2608), nullptr);
 }
@@ -205,11 +210,11 @@ TEST(KroZDecompressorSonyARW, OpenTwiceIsRefusedAndReopeningDecodesAnew)
     Sony sony;
     ASSERT_EQ(sony.Open(&storageA, KroZSize(8, 16), 0, nullptr), KROZ_OK);
     EXPECT_EQ(sony.Open(&storageB, KroZSize(8, 16), 0, nullptr), KROZ_ERR_FAILED);
-    EXPECT_EQ(Line(sony, 3, 8), std::vector<uint16_t>(first.begin() + 24, first.begin() + 32));
+    EXPECT_EQ(Line(sony, 3, 8), ImageLine(first, 3, 8));
     ASSERT_EQ(sony.Close(), KROZ_OK);
     EXPECT_EQ(sony.GetLineDatePtr(3), nullptr);
     ASSERT_EQ(sony.Open(&storageB, KroZSize(8, 16), 0, nullptr), KROZ_OK);
-    EXPECT_EQ(Line(sony, 3, 8), std::vector<uint16_t>(second.begin() + 24, second.begin() + 32));
+    EXPECT_EQ(Line(sony, 3, 8), ImageLine(second, 3, 8));
 }
 
 TEST(KroZDecompressorSonyARW, CancelIsAskedOncePerColumnAndDiscardsTheImage)
@@ -322,7 +327,7 @@ TEST(KroZDecompressorSonyARWThreads, EightThreadsDecodeOnceAndShareTheLines)
             ASSERT_EQ(seen[static_cast<size_t>(t)][static_cast<size_t>(y)], seen[0][static_cast<size_t>(y)]);
         }
     }
-    EXPECT_EQ(Line(sony, 10, width), std::vector<uint16_t>(image.begin() + 10 * width, image.begin() + 11 * width));
+    EXPECT_EQ(Line(sony, 10, width), ImageLine(image, 10, width));
 }
 
 TEST(KroZDecompressorSonyARWThreads, FirstOpensOnManyThreadsShareOneTable)
