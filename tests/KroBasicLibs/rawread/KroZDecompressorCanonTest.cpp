@@ -328,6 +328,34 @@ TEST(KroZDecompressorCanon, InputIsReadIn64KiBBlocksAndNotAgainAfterTheEnd)
     }
 }
 
+namespace {
+
+// Delivers the bytes asked for but answers a failure, and counts the reads.
+class FailingReadStorage : public KroZStorageMemBrowse {
+public:
+    using KroZStorageMemBrowse::KroZStorageMemBrowse;
+    int16_t Read(void* pDst, int32_t& count) override
+    {
+        ++m_nReads;
+        KroZStorageMemBrowse::Read(pDst, count);
+        return KROZ_ERR_FAILED;
+    }
+    int32_t m_nReads = 0;
+};
+
+}  // namespace
+
+TEST(KroZDecompressorCanon, AFailedReadGivesNoBytesAndIsNotAskedAgain)
+{
+    std::vector<uint16_t> const image = NoisyImage(16, 16, 10, 5);
+    CrwFile const file = CrwEncode(image, 16, 16, 1, false);
+    FailingReadStorage failing(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()));
+    std::vector<uint8_t> const zeros(file.bytes.size(), 0);
+    std::vector<uint16_t> const fromZeros = Decode(zeros, file.record, kWithoutLowBits, 16, 16);
+    EXPECT_EQ(DecodeFrom(failing, file.record, kWithoutLowBits, 16, 16), fromZeros);
+    EXPECT_EQ(failing.m_nReads, 1);
+}
+
 TEST(KroZDecompressorCanon, CarrySumsPast31BitsWrapAround)
 {
     // Every block: the largest first difference of table 0 (11 bits, all ones) and an end of

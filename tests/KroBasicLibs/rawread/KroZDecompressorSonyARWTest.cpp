@@ -4,6 +4,7 @@
 // threads asking for lines at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <random>
@@ -305,6 +306,7 @@ TEST(KroZDecompressorSonyARWThreads, EightThreadsDecodeOnceAndShareTheLines)
     ASSERT_EQ(sony.Open(&storage, KroZSize(width, lines), 0, &progress), KROZ_OK);
     std::vector<std::vector<unsigned short*>> seen(8, std::vector<unsigned short*>(lines));
     std::atomic<int32_t> ready{0};
+    std::atomic<int32_t> mismatches{0};
     std::vector<std::thread> threads;
     for (int32_t t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
@@ -313,7 +315,13 @@ TEST(KroZDecompressorSonyARWThreads, EightThreadsDecodeOnceAndShareTheLines)
             }
             for (int32_t i = 0; i < lines; ++i) {
                 int32_t const y = (i * 7 + t * 13) % lines;
-                seen[static_cast<size_t>(t)][static_cast<size_t>(y)] = sony.GetLineDatePtr(y);
+                unsigned short* line = sony.GetLineDatePtr(y);
+                seen[static_cast<size_t>(t)][static_cast<size_t>(y)] = line;
+                // Reading the samples checks that they were published to this thread.
+                bool const bStored = line != nullptr && y < lines - 1;
+                if (bStored && !std::equal(line, line + width, image.begin() + y * width)) {
+                    mismatches.fetch_add(1);
+                }
             }
         });
     }
@@ -321,6 +329,7 @@ TEST(KroZDecompressorSonyARWThreads, EightThreadsDecodeOnceAndShareTheLines)
         thread.join();
     }
     EXPECT_EQ(progress.m_nAsked.load(), width);
+    EXPECT_EQ(mismatches.load(), 0);
     for (int32_t y = 0; y < lines; ++y) {
         ASSERT_NE(seen[0][static_cast<size_t>(y)], nullptr);
         for (int32_t t = 1; t < 8; ++t) {
