@@ -91,8 +91,7 @@ KroZDecompressorCanon::CanonDecodeDecoder::CanonDecodeDecoder()
 bool KroZDecompressorCanon::CanonDecodeDecoder::Make(std::span<uint8_t const> table, CanonDecodeDecoderItem* node,
                                                      int32_t level)
 {
-    return RawHuffmanCode::MakeSubtree<CanonDecodeDecoderItem>({m_nLeafCount, m_pFree, m_pPoolEnd}, table, node,
-                                                               level);
+    return RawHuffmanCode::MakeSubtree({m_nLeafCount, m_pFree, m_pPoolEnd}, table, node, level);
 }
 
 bool KroZDecompressorCanon::CanonDecodeDecoder::MakeDecoder(unsigned int table)

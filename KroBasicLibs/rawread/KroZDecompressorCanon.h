@@ -16,6 +16,7 @@
 #include "KroZBuffer.h"
 #include "KroZCiffCameraInfo.h"
 #include "KroZObjContainer.h"
+#include "RawHuffmanCode.h"
 
 class KroZProgress;
 class KroZStorage;
@@ -33,10 +34,7 @@ public:
     static constexpr int32_t kLowBitProbeBytes = 16384;
     static constexpr int32_t kLineStartBase = 512;
 
-    struct CanonDecodeDecoderItem {
-        CanonDecodeDecoderItem* branch[2];  // both null in a leaf
-        int32_t value;
-    };
+    using CanonDecodeDecoderItem = RawHuffmanCode::TreeNode;
 
     class CanonDecodeDecoder {
     public:
@@ -68,10 +66,7 @@ public:
         CanonDecodeDecoderItem* m_pPoolEnd;  // end of the pool being built
     };
 
-    struct _CanonHuffmanTableItem {
-        int32_t value;
-        int16_t length;  // 0: unfilled; -1: the code is longer than 16 bits
-    };
+    using _CanonHuffmanTableItem = RawHuffmanCode::LookupEntry;
 
     KroZDecompressorCanon();
     KroZDecompressorCanon(KroZDecompressorCanon const&) = delete;

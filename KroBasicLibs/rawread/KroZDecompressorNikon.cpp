@@ -48,8 +48,7 @@ KroZDecompressorNikon::NikonDecodeDecoder::NikonDecodeDecoder() : m_nLeafCount(0
 bool KroZDecompressorNikon::NikonDecodeDecoder::Make(std::span<uint8_t const> table, NikonDecodeDecoderItem* node,
                                                      int32_t level)
 {
-    return RawHuffmanCode::MakeSubtree<NikonDecodeDecoderItem>({m_nLeafCount, m_pFree, m_Pool + kPoolNodes}, table,
-                                                               node, level);
+    return RawHuffmanCode::MakeSubtree({m_nLeafCount, m_pFree, m_Pool + kPoolNodes}, table, node, level);
 }
 
 KroZDecompressorNikon::KroZDecompressorNikon()

@@ -14,6 +14,7 @@
 
 #include "KroZBuffer.h"
 #include "KroZObjContainer.h"
+#include "RawHuffmanCode.h"
 
 class KroZStorage;
 class KroZTiffExifNikonDecodeData;
@@ -25,10 +26,7 @@ public:
     static constexpr int32_t kTreeBytes = 32;
     static constexpr int32_t kPoolNodes = 32;
 
-    struct NikonDecodeDecoderItem {
-        NikonDecodeDecoderItem* branch[2];  // both null in a leaf
-        int32_t value;
-    };
+    using NikonDecodeDecoderItem = RawHuffmanCode::TreeNode;
 
     class NikonDecodeDecoder {
     public:
@@ -46,10 +44,7 @@ public:
         NikonDecodeDecoderItem m_Pool[kPoolNodes];
     };
 
-    struct _NikonHuffmanTableItem {
-        int32_t value;
-        int16_t length;  // 0: unfilled; -1: the code is longer than 16 bits
-    };
+    using _NikonHuffmanTableItem = RawHuffmanCode::LookupEntry;
 
     // Six code tables: counts of the code lengths 1-16, then the leaves in code order. Rows 4
     // and 5 serve lossy 12- and 14-bit data from the split line on; their leaves hold the

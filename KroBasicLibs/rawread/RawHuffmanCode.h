@@ -3,9 +3,6 @@
 // leaf bytes, the 65,536-entry lookup table filled from such a tree, the sign rule of the
 // difference bits, and the byte input that reads the storage in 64 KiB blocks.
 //
-// The helpers are templates over the decompressors' own node and entry types, which have the
-// same shape: a node holds branch[0], branch[1] (both null in a leaf) and value; an entry holds
-// value and length.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +18,23 @@ namespace RawHuffmanCode {
 constexpr int32_t kLookupEntries = 65536;
 constexpr int32_t kInputBlockBytes = 65536;
 
+// One node of a code tree.
+struct TreeNode {
+    TreeNode* branch[2];  // both null in a leaf
+    int32_t value;        // the leaf; 0 in a fresh node
+};
+
+// One entry of a lookup table indexed by the next 16 bits.
+struct LookupEntry {
+    int32_t value;   // the leaf
+    int16_t length;  // the code length; 0 unfilled, -1 where the code is longer than 16 bits
+};
+
 // The pool a tree is built in: the leaf counter, the next free node and the end of the pool.
-template <class Item>
 struct TreePool {
     int32_t& leafCount;
-    Item*& pFree;
-    Item* pEnd;
+    TreeNode*& pFree;
+    TreeNode* pEnd;
 };
 
 // Builds the subtree at node, which must be the pool's free node, at the given level. Leaves
@@ -34,8 +42,7 @@ struct TreePool {
 // place grows to depth 16, and places past the row's end become leaves of value 0. For a
 // complete code this yields the canonical code with branch 0 as bit 0. False when the pool runs
 // out (the tree is then unusable).
-template <class Item>
-bool MakeSubtree(TreePool<Item> pool, std::span<uint8_t const> row, Item* node, int32_t level)
+inline bool MakeSubtree(TreePool pool, std::span<uint8_t const> row, TreeNode* node, int32_t level)
 {
     if (level == 0) {
         pool.leafCount = 0;
@@ -54,7 +61,7 @@ bool MakeSubtree(TreePool<Item> pool, std::span<uint8_t const> row, Item* node, 
         }
     }
     if (level < summed) {
-        for (Item*& branch : node->branch) {
+        for (TreeNode*& branch : node->branch) {
             branch = pool.pFree;
             if (!MakeSubtree(pool, row, branch, level + 1)) {
                 return false;
@@ -68,11 +75,10 @@ bool MakeSubtree(TreePool<Item> pool, std::span<uint8_t const> row, Item* node, 
     return true;
 }
 
-inline bool IsLeaf(auto const* node) { return node->branch[0] == nullptr && node->branch[1] == nullptr; }
+inline bool IsLeaf(TreeNode const* node) { return node->branch[0] == nullptr && node->branch[1] == nullptr; }
 
 // Fills the entries of the subtree at node, whose code is code of length bits (1 to 16).
-template <class Item, class Entry>
-void FillEntries(Entry* table, Item const* node, uint32_t code, uint32_t length)
+inline void FillEntries(LookupEntry* table, TreeNode const* node, uint32_t code, uint32_t length)
 {
     if (IsLeaf(node)) {
         uint32_t const span = 1u << (16 - length);
@@ -95,8 +101,7 @@ void FillEntries(Entry* table, Item const* node, uint32_t code, uint32_t length)
 
 // (Re)makes a cleared 65,536-entry table and fills it from the tree at root: 1 when filled, 0
 // when the root has no branch 0 (the table stays cleared), -10003 when it cannot be allocated.
-template <class Item, class Entry>
-int32_t FillLookupTable(KroZBuffer<Entry>& table, Item const* root)
+inline int32_t FillLookupTable(KroZBuffer<LookupEntry>& table, TreeNode const* root)
 {
     if (table.GetCount() != kLookupEntries || table.GetBuffer() == nullptr) {
         table.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
@@ -104,7 +109,7 @@ int32_t FillLookupTable(KroZBuffer<Entry>& table, Item const* root)
             return KROZ_ERR_NO_MEMORY;
         }
     }
-    Entry* entries = table.GetBuffer();
+    LookupEntry* entries = table.GetBuffer();
     for (int32_t i = 0; i < kLookupEntries; ++i) {
         entries[i].value = 0;
         entries[i].length = 0;
