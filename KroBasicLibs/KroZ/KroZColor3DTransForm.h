@@ -47,7 +47,8 @@ public:
     KroZColor3DTransForm& operator=(const KroZColor3DTransForm&) = delete;
     ~KroZColor3DTransForm();
 
-    // Points, preparation and hull.
+    // Points, preparation and hull. A failed SetTransForm also clears hull, mesh and weight
+    // points, so nothing is mapped through an earlier preparation.
     int16_t SetTransForm(const KroZListTemplate<KroZVector3>& src, const KroZListTemplate<KroZVector3>& obj);
     int16_t PreCalc();
     void Cut();
@@ -79,6 +80,9 @@ public:
     int16_t TransForm(const KroZVector3& x, KroZVector3* out) const;
     void CalcWeightPtOut();
     int16_t Save3DTransFormData(const char* path) const;
+    // Counts may not exceed the items present, source and object counts must match and every
+    // index must name a source point (ERR_ITEM otherwise). A failed read leaves the points read
+    // so far but no mesh, hull or weight points.
     int16_t Read3DTransFormData(const char* path);
 
     bool m_bSeekAll = false;

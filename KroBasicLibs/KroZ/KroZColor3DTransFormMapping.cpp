@@ -178,14 +178,19 @@ int16_t KroZColor3DTransForm::Read3DTransFormData(const char* path)
     m_listTetrahedron.DelAll();
     if (path == nullptr)
         return KROZ_ERR_FAILED;
-    return KroZTryAllocateStatus(
+    const int16_t status = KroZTryAllocateStatus(
         [&]() -> int16_t {
             // A new ini object reads with the engine's application code page, -1 as shipped.
             KroZIniFileIO ini;
-            const int16_t status = ini.ReadFile(PathText(path));
-            return status != KROZ_OK ? status : ReadSections(ini);
+            const int16_t read = ini.ReadFile(PathText(path));
+            return read != KROZ_OK ? read : ReadSections(ini);
         },
         KROZ_ERR_NO_MEMORY);
+    // Part of a mesh, or a mesh with the weight points of an earlier state, would map colours
+    // wrongly: a failed read leaves nothing to map through.
+    if (status != KROZ_OK)
+        ClearPrepared();
+    return status;
 }
 
 namespace {
@@ -213,48 +218,47 @@ int16_t ReadCount(const KroZIniFileIOSection& section, const char* key, int* cou
     return KROZ_OK;
 }
 
-int16_t ReadPoints(KroZIniFileIO& ini, int position, const SectionNames& names, KroZListTemplate<KroZVector3>& list)
+// The count item and every "%s%d" element item of the section at its position, each handed to
+// readItem (section, key) -> status; the section's items are released afterwards.
+template <class ReadItem>
+int16_t ReadElements(KroZIniFileIO& ini, int position, const SectionNames& names, ReadItem&& readItem)
 {
     KroZIniFileIOSection* section = nullptr;
     int16_t status = TakeSection(ini, position, names.section, &section);
     int count = 0;
     if (status == KROZ_OK)
         status = ReadCount(*section, names.count, &count);
-    for (int i = 0; i < count && status == KROZ_OK; ++i) {
-        KroZVector3 p;
-        if (section->SearchFLT64(ItemName(names.prefix, i).text, p.v, 3) != 3)
-            status = KroZColor3DTransForm::ERR_ITEM;
-        else
-            status = list.Ins(list.GetNum(), p);
-    }
+    for (int i = 0; i < count && status == KROZ_OK; ++i)
+        status = readItem(*section, ItemName(names.prefix, i).text);
     if (section != nullptr)
         section->DeleteItemAll();
     return status;
 }
 
-// Every "%s%d" item of the section as exactly n indices into a list of `limit` points.
+int16_t ReadPoints(KroZIniFileIO& ini, int position, const SectionNames& names, KroZListTemplate<KroZVector3>& list)
+{
+    return ReadElements(ini, position, names, [&](const KroZIniFileIOSection& section, const char* key) -> int16_t {
+        KroZVector3 p;
+        if (section.SearchFLT64(key, p.v, 3) != 3)
+            return KroZColor3DTransForm::ERR_ITEM;
+        return list.Ins(list.GetNum(), p);
+    });
+}
+
+// Every element as exactly n indices into a list of `limit` points, handed to build.
 template <int n, class Build>
 int16_t ReadIndices(KroZIniFileIO& ini, int position, const SectionNames& names, int limit, Build&& build)
 {
-    KroZIniFileIOSection* section = nullptr;
-    int16_t status = TakeSection(ini, position, names.section, &section);
-    int count = 0;
-    if (status == KROZ_OK)
-        status = ReadCount(*section, names.count, &count);
-    for (int i = 0; i < count && status == KROZ_OK; ++i) {
+    return ReadElements(ini, position, names, [&](const KroZIniFileIOSection& section, const char* key) -> int16_t {
         int index[n];
-        if (section->SearchINT32S(ItemName(names.prefix, i).text, index, n) != n)
-            status = KroZColor3DTransForm::ERR_ITEM;
-        for (int j = 0; j < n && status == KROZ_OK; ++j) {
+        if (section.SearchINT32S(key, index, n) != n)
+            return KroZColor3DTransForm::ERR_ITEM;
+        for (int j = 0; j < n; ++j) {
             if (index[j] < 0 || index[j] >= limit)
-                status = KroZColor3DTransForm::ERR_ITEM;
+                return KroZColor3DTransForm::ERR_ITEM;
         }
-        if (status == KROZ_OK)
-            status = build(index);
-    }
-    if (section != nullptr)
-        section->DeleteItemAll();
-    return status;
+        return build(index);
+    });
 }
 
 } // namespace

@@ -214,6 +214,12 @@ TEST_F(KroZColor3DTransFormFile, FailedReadLeavesNothingToMapThrough)
               KroZColor3DTransForm::ERR_ITEM);
     KroZVector3 out;
     EXPECT_EQ(t.TransForm(KroZVector3(1, 1, 1), &out), KroZColor3DTransForm::ERR_NOT_MAPPED);
+    // Mesh and hull read, weight points missing: the earlier weight points are not used.
+    ASSERT_EQ(t.Read3DTransFormData(m_Tree.Path("full.ini").c_str()), 0);
+    EXPECT_EQ(t.Read3DTransFormData(Write("noweight.ini", FullFile(kMesh, kBorder, "WEIGHT_IN=2,2,2\n")).c_str()),
+              KroZColor3DTransForm::ERR_ITEM);
+    EXPECT_EQ(t.TransForm(KroZVector3(8, 8, 8), &out), KroZColor3DTransForm::ERR_NOT_MAPPED);
+    EXPECT_EQ(t.m_listTetrahedron.GetNum() + t.m_listBorder.GetNum(), 0);
 }
 
 } // namespace
