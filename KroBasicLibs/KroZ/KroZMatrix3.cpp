@@ -54,6 +54,11 @@ double KroZVector3::Length() const
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+bool KroZVector3::IsSameAllowance(const _KROZVECTOR3& b) const
+{
+    return Distance3(*this, b) <= Length() * KroZMath::m_allowance;
+}
+
 KroZMatrix3 KroZMatrix3::operator*(const _KROZMATRIX3& b) const
 {
     const KroZMatrix3 bm(b);

@@ -22,7 +22,18 @@ public:
     constexpr KroZVector3(double a, double b, double c) : _KROZVECTOR3{{a, b, c}} {}
     constexpr KroZVector3(const _KROZVECTOR3& o) : _KROZVECTOR3(o) {}
 
+    KroZVector3 operator+(const _KROZVECTOR3& b) const { return {v[0] + b.v[0], v[1] + b.v[1], v[2] + b.v[2]}; }
+    KroZVector3 operator-(const _KROZVECTOR3& b) const { return {v[0] - b.v[0], v[1] - b.v[1], v[2] - b.v[2]}; }
+    KroZVector3 operator*(double s) const { return {v[0] * s, v[1] * s, v[2] * s}; }
+    double Dot(const _KROZVECTOR3& b) const { return v[0] * b.v[0] + v[1] * b.v[1] + v[2] * b.v[2]; }
+    KroZVector3 Cross(const _KROZVECTOR3& b) const
+    {
+        return {v[1] * b.v[2] - v[2] * b.v[1], v[2] * b.v[0] - v[0] * b.v[2], v[0] * b.v[1] - v[1] * b.v[0]};
+    }
     double Length() const;
+    // |this - b| <= |this| * KroZMath::m_allowance: relative to this vector, so not symmetric,
+    // and the zero vector equals only itself.
+    bool IsSameAllowance(const _KROZVECTOR3& b) const;
 };
 
 class KroZMatrix3 : public _KROZMATRIX3 {
