@@ -30,6 +30,12 @@ int Clamp255(int v)
     return std::clamp(v, 0, 255);
 }
 
+// The two halves of overlay, chosen by the level given as pick: the destination's or the source's.
+int Overlay(int pick, int d, int s)
+{
+    return pick < 128 ? std::min(255, s * d / 127) : Clamp255(s + (255 - s) * (d - 128) / 127);
+}
+
 // Blend function f(d, s) of the mode's low byte: d the destination level, s the source level.
 int BlendFunction(uint32_t function, int d, int s)
 {
@@ -39,13 +45,13 @@ int BlendFunction(uint32_t function, int d, int s)
     case 4:
         return 255 - (255 - s) * (255 - d) / 255;
     case 5:
-        return d < 128 ? std::min(255, s * d / 127) : Clamp255(s + (255 - s) * (d - 128) / 127);
+        return Overlay(d, d, s);
     case 6: {
         const double e = s <= 128 ? std::exp2((128 - s) / 128.0) : std::exp2((128 - s) / 127.0);
         return static_cast<int>(255.0 * std::pow(d / 255.0, e));
     }
     case 7:
-        return s < 128 ? std::min(255, s * d / 127) : Clamp255(s + (255 - s) * (d - 128) / 127);
+        return Overlay(s, d, s);
     case 8:
         if (s == 255)
             return d == 0 ? 0 : 255;
@@ -351,15 +357,13 @@ struct ActiveWarnings {
     bool highlight, shadow, extra;
 };
 
-}  // namespace
-
-static ActiveWarnings Warnings(const KroZColorBlend& cb)
+ActiveWarnings Warnings(const KroZColorBlend& cb)
 {
     return {cb.m_HilightLevel[0] != 255 || cb.m_HilightLevel[1] != 255 || cb.m_HilightLevel[2] != 255,
             cb.m_ShadowLevel != 0, cb.m_ExtraEnable != 0};
 }
 
-static const _KROZCOLORBLEND_MARK* ActiveMark(const KroZColorBlend& cb)
+const _KROZCOLORBLEND_MARK* ActiveMark(const KroZColorBlend& cb)
 {
     const ActiveWarnings w = Warnings(cb);
     if (w.highlight)
@@ -370,6 +374,8 @@ static const _KROZCOLORBLEND_MARK* ActiveMark(const KroZColorBlend& cb)
         return &cb.m_ExtraMark;
     return nullptr;
 }
+
+}  // namespace
 
 void KroZColorBlend::GetDisplayColor(_KROZPIXEL24& color, uint8_t& flag) const
 {

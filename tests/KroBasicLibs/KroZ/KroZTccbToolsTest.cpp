@@ -80,7 +80,8 @@ TEST(KroZTccbTools, BlockBitBlt64MovesWholeEightBytePixels)
         const std::vector<_KROZPIXEL64> expected = Reference(src, c.srcSize, c.rect, dst, c.dstSize, c.pos);
         KroZTccbTools::BlockBitBlt64(src.data(), c.srcSize, c.rect, dst.data(), c.dstSize, c.pos);
         ASSERT_EQ(expected.size(), dst.size());
-        EXPECT_EQ(0, std::memcmp(expected.data(), dst.data(), dst.size() * sizeof(_KROZPIXEL64))) << c.name;
+        EXPECT_TRUE(dst.empty() || std::memcmp(expected.data(), dst.data(), dst.size() * sizeof(_KROZPIXEL64)) == 0)
+            << c.name;
     }
 }
 
