@@ -169,6 +169,28 @@ TEST(KroZTccbSequential, UnchangedContentStaysShared)
     tccbtest::ExpectCountsExact(store);
 }
 
+TEST(KroZTccbSequential, OptimisingWritersShareEqualBlocks)
+{
+    for (unsigned char mode : {0, 1, 2}) {
+        Store store;
+        KroZTccb* t = store.New(4);
+        const int w = t->GetBlockWidth(), h = t->GetBlockHeight();
+        // Two block rows of equal blocks: the first is optimised as the second begins, the second
+        // at the end.
+        KroZTccbSequential* access = t->BeginSequentialAccess({0, 0, 3 * w, 2 * h}, 1, mode, 0, 17, nullptr, nullptr);
+        ASSERT_NE(access, nullptr);
+        const std::vector<uint32_t> line(static_cast<size_t>(3 * w), 0x80402010u);
+        for (int y = 0; y < 2 * h; ++y)
+            ASSERT_EQ(access->SetLine(line.data()), 0);
+        ASSERT_EQ(t->EndSequentialAccess(access), 0);
+        const int first = t->GetBlockNumber(0, 0);
+        for (auto [c, r] : {std::pair{1, 0}, {2, 0}, {0, 1}, {2, 1}})
+            EXPECT_EQ(t->GetBlockNumber(c, r) == first, mode != 0) << int(mode) << ": " << c << "," << r;
+        EXPECT_EQ(ReadPixel(*t, 3 * w - 1, 2 * h - 1), Bytes({0x10, 0x20, 0x40, 0x80}));
+        tccbtest::ExpectCountsExact(store);
+    }
+}
+
 TEST(KroZTccbSequential, WholeBlocksOfOddPixelSizesHaveZeroTails)
 {
     // 3- and 6-byte pixels leave bytes past the last row of a block; a block written whole
