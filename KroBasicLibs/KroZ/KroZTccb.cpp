@@ -419,6 +419,14 @@ KROZSTATUS KroZTccb::LockPixelBlockForModify(KroZTccbPixelBlock* pBlock, int32_t
     bool bInPlace = false;
     void* p = m_pSection->LockForModify(k, bWholeBlock, &bInPlace);
     KROZSTATUS status = p != nullptr ? static_cast<KROZSTATUS>(KROZ_OK) : static_cast<KROZSTATUS>(KROZ_ERR_TCCB_LOCK_NO_MEMORY);
+    if (status == KROZ_OK && bWholeBlock && !bInPlace) {
+        // A fresh copy taken without the old content: the bytes past the last row (3- and 6-byte
+        // pixels) would otherwise stay undefined and make equal images compare unequal.
+        const size_t used = static_cast<size_t>(m_nBlockWidth) * m_nBlockHeight * m_nPixelBytes;
+        const size_t total = static_cast<size_t>(m_pSection->GetBlockSize());
+        if (used < total)
+            std::memset(static_cast<unsigned char*>(p) + used, 0, total - used);
+    }
     if (status == KROZ_OK) {
         status = AddOpenModify({nColumn, nRow, k, p, 1, 0, static_cast<uint8_t>(bFromDefault ? 1 : 0),
                                 static_cast<uint8_t>(bInPlace ? 1 : 0)});

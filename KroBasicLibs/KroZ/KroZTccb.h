@@ -10,6 +10,7 @@
 // Lock order: image lock, section lock, virtual memory's lock.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "KroZList.h"
@@ -19,13 +20,40 @@
 #include "KroZStatus.h"
 #include "KroZTccbBlock.h"
 
+class KroZColorBlend;
+class KroZDecolor;
+class KroZLine2D;
+class KroZTccb;
 class KroZTccbSection;
 class KroZTccbSaveTbl;
+class KroZTccbSequential;
 
 enum : int16_t {
     KROZ_ERR_TCCB_NOT_IN_SECTION = -10401,  // image not in the section, section not in the manager
+    KROZ_ERR_TCCB_PIXEL_BYTES = -10402,     // a rectangle access to an image of the wrong pixel size
     KROZ_ERR_TCCB_LOCK_NO_MEMORY = -10403,  // the virtual memory gave no bytes for a lock
+    KROZ_ERR_TCCB_RECT_SIZE = -10406,       // image and buffer rectangles of different sizes
+    KROZ_ERR_TCCB_READ_ACCESS = -10407,     // a line written through a read access
     KROZ_ERR_TCCB_NOT_LOCKED = -10408,      // unlock of a handle that holds no lock
+    KROZ_ERR_TCCB_NO_ACCESS = -10409,       // no sequential access could be opened
+    KROZ_ERR_DECOLOR_CHANNELS = -10806,     // palette reduction of pixels with neither 3 nor 4 channels
+    KROZ_ERR_DECOLOR_START = -10807,        // palette reduction starting outside the image
+};
+
+// How palette reduction reaches the pixels of one call: the reader answers the colour of pixel
+// (x, y) of the scanned area as red, green, blue with a weight (7, 0x7FFF for a pixel to leave
+// out, -1 when it cannot be read); the writer stores a palette index.
+struct KroZTccbDecolorAccess {
+    int (*Read)(const KroZTccbDecolorAccess& access, int x, int y, int* pRed, int* pGreen, int* pBlue);
+    KROZSTATUS (*Write)(const KroZTccbDecolorAccess& access, int x, int y, int nIndex);
+    KroZTccb* pSrc;
+    KroZTccb* pDst;        // null for the scans
+    int32_t nOffsetX;      // image position of the area's (0, 0)
+    int32_t nOffsetY;
+    int32_t nWidth;
+    int32_t nHeight;
+    int32_t nChannels;
+    uint8_t bInverted;     // the second variants leave out pixels whose alpha is 0
 };
 
 // The handle of one locked block. Every lock that succeeds is matched by one UnlockPixelBlock.
@@ -111,6 +139,67 @@ public:
     // For the section and the accessors that take the image lock before the section lock.
     KroZBlockSemaphoreX* GetTccbLock() const { return &m_TccbLock; }
 
+    // ---- pixel access ----
+    // One pixel of GetPixelBytes() bytes; positions without a block read the default colour.
+    KROZSTATUS GetPixel(int32_t x, int32_t y, void* pDst);
+    // Writes from the first differing byte on, grows the valid rectangle even when nothing differed.
+    KROZSTATUS SetPixel(int32_t x, int32_t y, const void* pSrc);
+    // One pixel per point, consecutive in the buffer; every point is tried, the first failure answered.
+    KROZSTATUS GetPixel(const _KROZPOINT* pPoints, int nCount, void* pDst);
+    KROZSTATUS SetPixel(const _KROZPOINT* pPoints, int nCount, const void* pSrc);
+    // A rectangle of 4- or 8-byte pixels (set: 4 only) to or from bufferRect of a caller's buffer of
+    // bufferSize pixels; the parts of bufferRect outside the buffer are left out.
+    KROZSTATUS GetPixel(const KroZRect& imageRect, const KroZRect& bufferRect, void* pBuffer, const KroZPoint& bufferSize);
+    KROZSTATUS SetPixel(const KroZRect& imageRect, const KroZRect& bufferRect, const void* pBuffer,
+                        const KroZPoint& bufferSize);
+    // Paints the part of a stroke of the given width along the line that lies in the square of
+    // half-size n around centre, leaving out what the previous centre's call painted.
+    KROZSTATUS SetPixelWithAntialiasing(const KroZPoint& centre, const KroZLine2D& line, const void* pColor, double width,
+                                        const KroZPoint* pPrevious);
+
+    // Transfer codes of TransferPixelBlock: the special ones act on 4-byte pixels only.
+    enum : uint32_t {
+        TRANSFER_COLOR = 1,
+        TRANSFER_COLOR_BLEND = 2,
+        TRANSFER_FILL_COLOR = 4,
+        TRANSFER_ALPHA = 16,
+        TRANSFER_COPY = 17,
+        TRANSFER_COMPOSITE = 51,
+        TRANSFER_FILL_ALPHA = 64,
+        TRANSFER_FILL = 68,
+        TRANSFER_COLOR_BLEND_TABLE = 85,
+        TRANSFER_ALPHA_MULTIPLY = 96,
+    };
+    // One run of nCount pixels from pSrc into pDst; 1 when the destination (may have) changed.
+    static unsigned char TransferPixelBlock(void* pDst, const void* pSrc, int nCount, uint32_t code, int nPixelBytes,
+                                            const void* pFill, KroZColorBlend* pBlend);
+
+    // Line-by-line access to a rectangle (see KroZTccbSequential); null for an empty rectangle.
+    KroZTccbSequential* BeginSequentialAccess(const _KROZRECT& rect, unsigned char bWrite, unsigned char optimise,
+                                              unsigned char bNoWholeBlock, uint32_t code, const void* pFill,
+                                              KroZColorBlend* pBlend);
+    // Destroys the accessor; the status of writing back its last block row.
+    KROZSTATUS EndSequentialAccess(KroZTccbSequential* pAccess);
+
+    // Palette reduction of the area of nWidth x nHeight pixels at (x, y), clipped to the size of
+    // the valid rectangle; Decolor writes one-byte indices into pDst at the same positions. The
+    // second variants treat alpha 0 rather than alpha not 0 as the pixels to leave out.
+    enum DecolorOperation : int32_t {
+        DECOLOR_SCAN_HIST = 0,
+        DECOLOR_SCAN = 1,
+        DECOLOR_MAP = 2,
+    };
+    // Runs one operation of a KroZDecolor over the access; registered by the palette reducer.
+    using DecolorFunc = KROZSTATUS (*)(KroZDecolor* pDecolor, DecolorOperation operation,
+                                       const KroZTccbDecolorAccess& access);
+    static void SetDecolorFunc(DecolorFunc pFunc);
+    KROZSTATUS DecolorScanHist(KroZDecolor* pDecolor, int x, int y, int nWidth, int nHeight);
+    KROZSTATUS DecolorScanHist2(KroZDecolor* pDecolor, int x, int y, int nWidth, int nHeight);
+    KROZSTATUS DecolorScan(KroZDecolor* pDecolor, int x, int y, int nWidth, int nHeight);
+    KROZSTATUS DecolorScan2(KroZDecolor* pDecolor, int x, int y, int nWidth, int nHeight);
+    KROZSTATUS Decolor(KroZDecolor* pDecolor, KroZTccb* pDst, int x, int y, int nWidth, int nHeight);
+    KROZSTATUS Decolor2(KroZDecolor* pDecolor, KroZTccb* pDst, int x, int y, int nWidth, int nHeight);
+
     // Division rounding toward minus infinity, as block coordinates are taken.
     static int64_t FloorDiv(int64_t a, int64_t b);
     // Block geometry for block bytes B and pixel bytes p.
@@ -148,6 +237,10 @@ private:
     // Pixel size, block geometry and a share of the source's default-colour block.
     KROZSTATUS TakeGeometry(const KroZTccb& src);
     KROZSTATUS ClearOutside(const _KROZRECT& rect, const _KROZRECT& blockRect);
+    // Byte offset of pixel (x, y) inside its block.
+    size_t PixelOffset(int32_t x, int32_t y) const;
+    KROZSTATUS RunDecolor(DecolorOperation operation, KroZDecolor* pDecolor, KroZTccb* pDst, int x, int y, int nWidth,
+                          int nHeight, bool bInverted);
     void SetEmptyValidRect();
 
     KroZTccbSection* m_pSection;
