@@ -199,11 +199,10 @@ int KroZDecolor::Progress(int phase, int percent) const
 
 int16_t KroZDecolor::ScanHist(int width, int height) { return ScanHistWith(m_Read, width, height); }
 
-int16_t KroZDecolor::ScanHistWith(const ReadFunc& read, int width, int height)
+template <class PerPixel, class EndRow>
+int16_t KroZDecolor::Walk(const ReadFunc& read, int width, int height, int phase, PerPixel perPixel, EndRow endRow)
 {
-    if (!read)
-        return KROZ_ERR_DECOLOR_NO_FUNC;
-    if (const int stop = Progress(0, 0))
+    if (const int stop = Progress(phase, 0))
         return static_cast<int16_t>(stop);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -211,17 +210,30 @@ int16_t KroZDecolor::ScanHistWith(const ReadFunc& read, int width, int height)
             const int w = read(x, y, &rgb[0], &rgb[1], &rgb[2]);
             if (w < 0)
                 return KROZ_ERR_DECOLOR_READ;
-            if (w == kTransparent)
-                continue;
             int32_t v[3];
             ToGamma(rgb, v);
+            if (const int16_t status = perPixel(x, y, w, v))
+                return status;
+        }
+        if (const int16_t status = endRow(y))
+            return status;
+        if (const int stop = Progress(phase, static_cast<int>(100LL * y / height)))
+            return static_cast<int16_t>(stop);
+    }
+    return static_cast<int16_t>(Progress(phase, 100));
+}
+
+int16_t KroZDecolor::ScanHistWith(const ReadFunc& read, int width, int height)
+{
+    if (!read)
+        return KROZ_ERR_DECOLOR_NO_FUNC;
+    return Walk(read, width, height, 0, [this](int, int, int w, const int32_t v[3]) -> int16_t {
+        if (w != kTransparent) {
             _PAL_HIST& cell = m_Grid[CellOf(v)];
             cell.count = SaturatingAdd(cell.count, static_cast<uint32_t>(w));
         }
-        if (const int stop = Progress(0, static_cast<int>(100LL * y / height)))
-            return static_cast<int16_t>(stop);
-    }
-    return static_cast<int16_t>(Progress(0, 100));
+        return KROZ_OK;
+    }, NoRowEnd);
 }
 
 // ---- palette scan ----
@@ -388,24 +400,11 @@ int16_t KroZDecolor::ScanWith(const ReadFunc& read, int width, int height)
         return KROZ_ERR_DECOLOR_NO_FUNC;
     if (!m_bQuotaDone)
         AllocateQuotas();
-    if (const int stop = Progress(1, 0))
-        return static_cast<int16_t>(stop);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int rgb[3];
-            const int w = read(x, y, &rgb[0], &rgb[1], &rgb[2]);
-            if (w < 0)
-                return KROZ_ERR_DECOLOR_READ;
-            if (w == 0 || w == kTransparent)
-                continue;
-            int32_t v[3];
-            ToGamma(rgb, v);
+    return Walk(read, width, height, 1, [this](int, int, int w, const int32_t v[3]) -> int16_t {
+        if (w != 0 && w != kTransparent)
             ScanPixel(v, static_cast<uint32_t>(w));
-        }
-        if (const int stop = Progress(1, static_cast<int>(100LL * y / height)))
-            return static_cast<int16_t>(stop);
-    }
-    return static_cast<int16_t>(Progress(1, 100));
+        return KROZ_OK;
+    }, NoRowEnd);
 }
 
 // ---- mapping ----
@@ -497,27 +496,10 @@ int16_t KroZDecolor::DecolorWith(const ReadFunc& read, const WriteFunc& write, i
 
 int16_t KroZDecolor::MapNearest(const ReadFunc& read, const WriteFunc& write, int width, int height)
 {
-    if (const int stop = Progress(2, 0))
-        return static_cast<int16_t>(stop);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int rgb[3];
-            const int w = read(x, y, &rgb[0], &rgb[1], &rgb[2]);
-            if (w < 0)
-                return KROZ_ERR_DECOLOR_READ;
-            int index = m_nTransparent;
-            if (w != kTransparent || m_nTransparent < 0) {
-                int32_t v[3];
-                ToGamma(rgb, v);
-                index = GetNearest(v[0], v[1], v[2]);
-            }
-            if (write(x, y, index) != 0)
-                return KROZ_ERR_DECOLOR_WRITE;
-        }
-        if (const int stop = Progress(2, static_cast<int>(100LL * y / height)))
-            return static_cast<int16_t>(stop);
-    }
-    return static_cast<int16_t>(Progress(2, 100));
+    return Walk(read, width, height, 2, [&](int x, int y, int w, const int32_t v[3]) -> int16_t {
+        const int index = w == kTransparent && m_nTransparent >= 0 ? m_nTransparent : GetNearest(v[0], v[1], v[2]);
+        return write(x, y, index) == 0 ? int16_t{KROZ_OK} : int16_t{KROZ_ERR_DECOLOR_WRITE};
+    }, NoRowEnd);
 }
 
 int16_t KroZDecolor::MapDiffused(const ReadFunc& read, const WriteFunc& write, int width, int height)
@@ -532,26 +514,21 @@ int16_t KroZDecolor::MapDiffused(const ReadFunc& read, const WriteFunc& write, i
     } catch (const std::bad_alloc&) {
         return KROZ_ERR_NO_MEMORY;
     }
-    if (const int stop = Progress(2, 0))
-        return static_cast<int16_t>(stop);
     auto add = [](int64_t* to, const int64_t* e, int64_t num, int64_t den) {
         for (int k = 0; k < 3; ++k)
             to[k] = std::clamp(to[k] + e[k] * num / den, -kErrorBound, kErrorBound);
     };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Column& column = row[static_cast<size_t>(x)];
-            int rgb[3];
-            column.status = read(x, y, &rgb[0], &rgb[1], &rgb[2]);
-            if (column.status < 0)
-                return KROZ_ERR_DECOLOR_READ;
-            if (column.status == kTransparent && m_nTransparent >= 0)
-                continue;
-            int32_t v[3];
-            ToGamma(rgb, v);
+    // A row is read whole, each colour joining the error its column carries, then mapped left to right.
+    auto gather = [&](int x, int, int w, const int32_t v[3]) -> int16_t {
+        Column& column = row[static_cast<size_t>(x)];
+        column.status = w;
+        if (w != kTransparent || m_nTransparent < 0) {
             const int64_t colour[3] = {v[0], v[1], v[2]};
             add(column.e, colour, 1, 1);
         }
+        return KROZ_OK;
+    };
+    auto diffuse = [&](int y) -> int16_t {
         int64_t carry[3] = {0, 0, 0};
         for (int x = 0; x < width; ++x) {
             Column& column = row[static_cast<size_t>(x)];
@@ -611,8 +588,7 @@ int16_t KroZDecolor::MapDiffused(const ReadFunc& read, const WriteFunc& write, i
                 break;
             }
         }
-        if (const int stop = Progress(2, static_cast<int>(100LL * y / height)))
-            return static_cast<int16_t>(stop);
-    }
-    return static_cast<int16_t>(Progress(2, 100));
+        return KROZ_OK;
+    };
+    return Walk(read, width, height, 2, gather, diffuse);
 }

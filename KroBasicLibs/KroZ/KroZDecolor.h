@@ -113,6 +113,11 @@ public:
 
 private:
     int CellOf(const int32_t c[3]) const;
+    // Reads every pixel of width x height row by row, forward-mapped, into perPixel(x, y, weight,
+    // colour); endRow(y) after each row. Progress of the phase; the first non-zero status ends it.
+    template <class PerPixel, class EndRow>
+    int16_t Walk(const ReadFunc& read, int width, int height, int phase, PerPixel perPixel, EndRow endRow);
+    static int16_t NoRowEnd(int) { return 0; }
     // Reports progress; a negative result to return.
     int Progress(int phase, int percent) const;
     void AllocateQuotas();
