@@ -10,10 +10,11 @@ KroFPixel24to48::KroFPixel24to48() { Init(1.8, 1.8, 1.8, 255, 255, 255, 0); }
 int KroFPixel24to48::Init(double gamma0, double gamma1, double gamma2, unsigned char level0, unsigned char level1,
                           unsigned char level2, unsigned char bLimit)
 {
-    const double gamma[3] = {gamma0, gamma1, gamma2};
-    const unsigned char level[3] = {level0, level1, level2};
-    if (!KroFPixelLevels::Valid(gamma, level))
+    const KroFPixelLevels::Settings settings{{gamma0, gamma1, gamma2}, {level0, level1, level2}};
+    if (!settings.Valid())
         return -1;
+    const double* gamma = settings.gamma;
+    const unsigned char* level = settings.level;
     const double smallest = *std::min_element(level, level + 3);
     for (int c = 0; c < 3; ++c) {
         const double scale = smallest * kTop / level[c];

@@ -23,6 +23,7 @@
 class KroZColorBlend;
 class KroZDecolor;
 class KroZLine2D;
+class KroZTccb;
 class KroZTccbSection;
 class KroZTccbSaveTbl;
 class KroZTccbSequential;

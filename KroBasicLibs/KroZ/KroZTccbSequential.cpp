@@ -48,22 +48,22 @@ KroZTccbSequential::KroZTccbSequential(KroZTccb* pTccb, const _KROZRECT& rect, u
                                        const void* pFill, KroZColorBlend* pBlend)
     : m_pTccb(pTccb), m_Rect(rect), m_bWrite(bWrite ? 1 : 0), m_nOptimize(optimise), m_bNoWholeBlock(bNoWholeBlock),
       m_nCode(code), m_pFill(pFill), m_pBlend(pBlend), m_nBlockWidth(pTccb->GetBlockWidth()),
-      m_nBlockHeight(pTccb->GetBlockHeight()), m_nWidth(rect.right - rect.left), m_nPixelBytes(pTccb->GetPixelBytes())
+      m_nBlockHeight(pTccb->GetBlockHeight()), m_nWidth(static_cast<int64_t>(rect.right) - rect.left),
+      m_nPixelBytes(pTccb->GetPixelBytes())
 {
     const int64_t w = m_nBlockWidth, h = m_nBlockHeight;
     m_nFirstColumn = Floor32(rect.left, w);
     m_nFirstRow = Floor32(rect.top, h);
     m_nEndColumn = Floor32(static_cast<int64_t>(rect.right) - 1, w) + 1;
     m_nEndRow = Floor32(static_cast<int64_t>(rect.bottom) - 1, h) + 1;
-    // The aligned edges may lie a block past the 32-bit range; the buffer width and offset are
-    // computed in 64 bits and fit because the rectangle itself does.
+    // The aligned edges may lie a block past the 32-bit range, and a rectangle may be wider than
+    // it: such buffers fail to allocate rather than wrap.
     const int64_t alignedLeft = m_nFirstColumn * w;
     m_Aligned = {static_cast<int32_t>(std::max<int64_t>(alignedLeft, INT32_MIN)),
                  static_cast<int32_t>(std::max<int64_t>(m_nFirstRow * h, INT32_MIN)),
                  static_cast<int32_t>(std::min<int64_t>(m_nEndColumn * w, INT32_MAX)),
                  static_cast<int32_t>(std::min<int64_t>(m_nEndRow * h, INT32_MAX))};
-    m_nBufferWidth = static_cast<int32_t>(std::min<int64_t>((m_nEndColumn - static_cast<int64_t>(m_nFirstColumn)) * w,
-                                                            INT32_MAX));
+    m_nBufferWidth = (m_nEndColumn - static_cast<int64_t>(m_nFirstColumn)) * w;
     m_nXOffset = static_cast<int32_t>(rect.left - alignedLeft);
 }
 
@@ -91,7 +91,7 @@ KROZSTATUS KroZTccbSequential::AllocBuffer()
     const size_t p = static_cast<size_t>(m_nPixelBytes);
     const size_t width = static_cast<size_t>(m_nBufferWidth);
     const size_t rows = static_cast<size_t>(m_nBlockHeight);
-    if (width > SIZE_MAX / p || width * p > SIZE_MAX / rows)
+    if (m_nBufferWidth > INT32_MAX || width > SIZE_MAX / p || width * p > SIZE_MAX / rows)
         return KROZ_ERR_NO_MEMORY;
     m_nBufferPitch = width * p;
     m_pBuffer.reset(new (std::nothrow) unsigned char[m_nBufferPitch * rows]);

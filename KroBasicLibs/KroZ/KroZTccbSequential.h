@@ -58,9 +58,9 @@ private:
     const void* m_pFill;
     KroZColorBlend* m_pBlend;
     int32_t m_nBlockWidth, m_nBlockHeight;
-    int32_t m_nWidth;
+    int64_t m_nWidth;                      // right - left
     int32_t m_nPixelBytes;
-    int32_t m_nBufferWidth;                // pixels
+    int64_t m_nBufferWidth;                // pixels
     int32_t m_nXOffset;                    // left - aligned left
     std::unique_ptr<unsigned char[]> m_pBuffer;  // block height rows of the buffer width
     size_t m_nBufferPitch = 0;             // bytes per buffer row

@@ -6,15 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "KroZTccb.h"
-#include "KroZTccbManager.h"
+#include "KroZTccbBenchSection.h"
 #include "KroZTccbPixelsIO.h"
 #include "KroZTccbSection.h"
 
@@ -25,26 +22,6 @@ using Clock = std::chrono::steady_clock;
 using IO = KroZTccbPixelsIO;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A section with room for the image and its copies in real memory, in a private folder.
-struct BenchSection {
-    BenchSection()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ktccbbenchXXXXXX").string();
-        folder = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-        manager.Init(192 << 20, nullptr, 0, 65536);
-        const KroZFileSpecify spec(folder.c_str());
-        section = manager.Create(0, "Bench", &spec, nullptr, 1ull << 30);
-    }
-    ~BenchSection()
-    {
-        manager.End();
-        std::filesystem::remove_all(folder);
-    }
-    std::string folder;
-    KroZTccbManager manager;
-    KroZTccbSection* section = nullptr;
-};
 
 // Every run of the image through the accessor, from or into one flat buffer.
 void Transfer(KroZTccb* t, int o, bool bWrite, uint32_t* flat)
