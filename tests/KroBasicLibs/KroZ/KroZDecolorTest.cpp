@@ -403,3 +403,33 @@ TEST(KroZDecolor, WeightsSaturate)
         }
     EXPECT_EQ(scanned, 1);
 }
+
+// Transparent pixels take the transparent entry, stay out of the histogram and carry no error.
+TEST(KroZDecolor, TransparentPixelsTakeTheTransparentEntry)
+{
+    Image image = Filled(8, 3, {250, 10, 10});
+    for (int x = 0; x < 8; ++x)
+        image.rgb[static_cast<size_t>(8 + x)] = {0, 0, x % 2 ? 255 : 0};
+    auto reader = [&image](int x, int y, int* c0, int* c1, int* c2) {
+        image.Reader()(x, y, c0, c1, c2);
+        return y == 1 && x % 2 ? KroZDecolor::kTransparent : 7;
+    };
+    for (int strength : {0, 100}) {
+        KroZDecolor decolor;
+        ASSERT_EQ(decolor.SetPalette(200, Bgr(0, 0, 255), KroZDecolor::KIND_TRANSPARENT), 0);
+        decolor.SetParam(strength, 0, 0, 2);
+        decolor.PreScan();
+        ASSERT_EQ(decolor.ScanHistWith(reader, 8, 3), 0);
+        ASSERT_EQ(decolor.ScanWith(reader, 8, 3), 0);
+        int scanned = 0;
+        for (int e = 0; e < 256; ++e)
+            scanned += decolor.GetEntry(e).kind == KroZDecolor::KIND_SCANNED;
+        EXPECT_EQ(scanned, 2) << "red and black; the blue of transparent pixels is not a colour";
+        Indices out = For(image);
+        ASSERT_EQ(decolor.DecolorWith(reader, out.Writer(), 8, 3), 0);
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(out.index[static_cast<size_t>(8 + x)] == 200, x % 2 == 1) << x;
+            EXPECT_EQ(out.index[static_cast<size_t>(x)], out.index[static_cast<size_t>(16 + x)]) << "red rows alike";
+        }
+    }
+}
