@@ -7,7 +7,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "KroZColor.h"
 #include "KroZColorCIE.h"
+#include "KroZColorYCC.h"
 #include "KroZMatrix3.h"
 #include "KroZSemaphoreX.h"
 #include "KroZSSE2.h"
@@ -26,6 +28,10 @@ struct TableBuilderSlots {
     TableBuilderSlots()
     {
         slots[KroZBase::TABLE_SSE2].store([] { return static_cast<int>(KroZSSE2::Init()); });
+        slots[KroZBase::TABLE_COLOR].store([] {
+            KroZColor::Init();
+            return static_cast<int>(KroZColorYCC::Init());
+        });
         slots[KroZBase::TABLE_SPEED].store([] {
             KroZSpeed::Init();
             return 0;

@@ -36,3 +36,11 @@ struct _KROZPIXEL64 {
 static_assert(sizeof(_KROZPIXEL32) == 4 && sizeof(_KROZPIXEL24) == 3 && sizeof(_KROZPIXEL48) == 6 &&
                   sizeof(_KROZPIXEL64) == 8,
               "pixel records are packed");
+
+// Four double channels in the order of _KROZPIXEL64: blue, green, red, fourth channel.
+struct _KROZPIXEL256F {
+    double b;
+    double g;
+    double r;
+    double a;
+};

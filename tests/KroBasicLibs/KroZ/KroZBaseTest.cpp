@@ -169,11 +169,6 @@ TEST(KroZBase, TimeCountNeverDecreasesAcrossThreads)
 
 namespace {
 std::vector<int> g_builtOrder;
-int BuildColor()
-{
-    g_builtOrder.push_back(KroZBase::TABLE_COLOR);
-    return 0;
-}
 int BuildSpectre()
 {
     g_builtOrder.push_back(KroZBase::TABLE_COLOR_SPECTRE);
@@ -192,15 +187,15 @@ TEST(KroZBase, InitRunsRegisteredTableBuildersInOrder)
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SPEED));
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_SSE2));
     EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_CIE));
+    EXPECT_TRUE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR));
     EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_SPECTRE));
-    EXPECT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_BUILDER_COUNT, BuildColor), KROZ_ERR_INVALID_ARG);
+    EXPECT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_BUILDER_COUNT, BuildWinNt), KROZ_ERR_INVALID_ARG);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_WINNT, BuildWinNt), KROZ_OK);
-    ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR, BuildColor), KROZ_OK);
     ASSERT_EQ(KroZBase::RegisterTableBuilder(KroZBase::TABLE_COLOR_SPECTRE, BuildSpectre), KROZ_OK);
     g_builtOrder.clear();
     EXPECT_EQ(KroZBase::Init(), 0);
-    EXPECT_EQ(g_builtOrder, (std::vector<int>{KroZBase::TABLE_COLOR, KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_WINNT}));
-    for (auto slot : {KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_COLOR, KroZBase::TABLE_WINNT})
+    EXPECT_EQ(g_builtOrder, (std::vector<int>{KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_WINNT}));
+    for (auto slot : {KroZBase::TABLE_COLOR_SPECTRE, KroZBase::TABLE_WINNT})
         KroZBase::RegisterTableBuilder(slot, nullptr);
-    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR));
+    EXPECT_FALSE(KroZBase::IsTableBuilderRegistered(KroZBase::TABLE_COLOR_SPECTRE));
 }
