@@ -32,6 +32,11 @@
 #include "KroZSize.h"
 #include "KroZString.h"
 
+class KroGMiscPresetBatchDevelopList;
+class KroGMiscPresetDevelopSettingList;
+class KroGMiscPresetExifEditInfoList;
+class KroGMiscPresetSceneDevelopList;
+class KroGMiscPresetUnSharpMaskList;
 class KroZIniFileIO;
 class KroZIniFileIOSection;
 
@@ -148,6 +153,33 @@ public:
     void SetPresetMakerEnable(KroGEnvPresetKind kind, KroGMiscPresetListBase const& list);
     void GetPresetMakerEnable(KroGEnvPresetKind kind, KroGMiscPresetListBase& list) const;
     void GetPresetMakerEnable(KroGEnvPresetKind kind, KroZBuffer<unsigned char>& flags) const;
+    // The typed members live with the kinds' list classes and forward to the steps above.
+    void SetMiscPresetUnSharpMaskList(KroGMiscPresetUnSharpMaskList const& list);
+    void SetMiscPresetDevelopSettingList(KroGMiscPresetDevelopSettingList const& list);
+    void SetMiscPresetSceneDevelopList(KroGMiscPresetSceneDevelopList const& list);
+    void SetMiscPresetBatchDevelopList(KroGMiscPresetBatchDevelopList const& list);
+    void SetMiscPresetExifEditInfoList(KroGMiscPresetExifEditInfoList const& list);
+    void GetMiscPresetUnSharpMaskList(KroGMiscPresetUnSharpMaskList& list) const;
+    void GetMiscPresetDevelopSettingList(KroGMiscPresetDevelopSettingList& list) const;
+    void GetMiscPresetSceneDevelopList(KroGMiscPresetSceneDevelopList& list) const;
+    void GetMiscPresetBatchDevelopList(KroGMiscPresetBatchDevelopList& list) const;
+    void GetMiscPresetExifEditInfoList(KroGMiscPresetExifEditInfoList& list) const;
+    void SetPresetUnSharpMaskMakerEnable(KroGMiscPresetUnSharpMaskList const& list);
+    void SetPresetDevelopSettingMakerEnable(KroGMiscPresetDevelopSettingList const& list);
+    void SetPresetSceneDevelopMakerEnable(KroGMiscPresetSceneDevelopList const& list);
+    void SetPresetBatchDevelopMakerEnable(KroGMiscPresetBatchDevelopList const& list);
+    void SetPresetExifEditInfoMakerEnable(KroGMiscPresetExifEditInfoList const& list);
+    void GetPresetUnSharpMaskMakerEnable(KroGMiscPresetUnSharpMaskList& list) const;
+    void GetPresetDevelopSettingMakerEnable(KroGMiscPresetDevelopSettingList& list) const;
+    void GetPresetSceneDevelopMakerEnable(KroGMiscPresetSceneDevelopList& list) const;
+    void GetPresetBatchDevelopMakerEnable(KroGMiscPresetBatchDevelopList& list) const;
+    void GetPresetExifEditInfoMakerEnable(KroGMiscPresetExifEditInfoList& list) const;
+    // The flags copied out need no list class.
+    void GetPresetUnSharpMaskMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetDevelopSettingMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetSceneDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetBatchDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetExifEditInfoMakerEnable(KroZBuffer<unsigned char>& flags) const;
     // Appends copies of the other's user presets of every kind (from itself too: each once); 0.
     int16_t AddSettingTaste(KroGEnvironment const& other);
     // The count and flag keys of the five kinds in the environment section. Reading never fails;

@@ -133,6 +133,31 @@ void KroGEnvironment::GetPresetMakerEnable(KroGEnvPresetKind kind, KroZBuffer<un
         std::copy(own.m_pBuffer, own.m_pBuffer + count, flags.m_pBuffer);
 }
 
+void KroGEnvironment::GetPresetUnSharpMaskMakerEnable(KroZBuffer<unsigned char>& flags) const
+{
+    GetPresetMakerEnable(PRESET_KIND_UNSHARP_MASK, flags);
+}
+
+void KroGEnvironment::GetPresetDevelopSettingMakerEnable(KroZBuffer<unsigned char>& flags) const
+{
+    GetPresetMakerEnable(PRESET_KIND_DEVELOP_SETTING, flags);
+}
+
+void KroGEnvironment::GetPresetSceneDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const
+{
+    GetPresetMakerEnable(PRESET_KIND_SCENE_DEVELOP, flags);
+}
+
+void KroGEnvironment::GetPresetBatchDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const
+{
+    GetPresetMakerEnable(PRESET_KIND_BATCH_DEVELOP, flags);
+}
+
+void KroGEnvironment::GetPresetExifEditInfoMakerEnable(KroZBuffer<unsigned char>& flags) const
+{
+    GetPresetMakerEnable(PRESET_KIND_EXIF_EDIT_INFO, flags);
+}
+
 int16_t KroGEnvironment::AddSettingTaste(KroGEnvironment const& other)
 {
     for (KroGEnvPresetKind kind : kAllKinds) {

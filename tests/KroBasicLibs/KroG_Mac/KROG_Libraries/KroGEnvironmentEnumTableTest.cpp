@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "KroGEnvironmentBase.h"
 #include "KroZIniFileIOSection.h"
 
 namespace {
@@ -125,6 +126,16 @@ TEST(KroGEnvironmentEnumTableTest, NamesReadWithoutCaseButOnlyAsSpelledInTheTabl
         EXPECT_EQ(section.SearchEnum("Key", &value, c.table, 1), c.count);
         EXPECT_EQ(value, c.value);
     }
+    // The readers' instances store the table value into the field's own type.
+    KroZIniFileIOSection section;
+    section.SetItem("FileType", "tiff8lzw", -1, 1, KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
+    section.SetItem("ViewMode", "viewmode_undefined", -1, 1, KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
+    KroGEnvironmentBase::FILE_TYPE fileType = KroGEnvironmentBase::EXIF_TIFF;
+    KroGEnvironmentBase::DVS_VIEW_MODE viewMode = KroGEnvironmentBase::VIEW_MODE_PREVIEW;
+    EXPECT_EQ(section.SearchEnum("FileType", &fileType, T::s_FileTypeEnumTable, 1), 1);
+    EXPECT_EQ(section.SearchEnum("ViewMode", &viewMode, T::s_ViewModeEnumTable, 1), 1);
+    EXPECT_EQ(fileType, KroGEnvironmentBase::TIFF8LZWPREDICTION);
+    EXPECT_EQ(viewMode, KroGEnvironmentBase::VIEW_MODE_UNDEFINED);
 }
 
 TEST(KroGEnvironmentEnumTableTest, AValueWithoutANameFailsTheWriterAndStoresNothing)

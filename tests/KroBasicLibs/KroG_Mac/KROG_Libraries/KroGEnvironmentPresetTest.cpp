@@ -109,6 +109,12 @@ TEST_F(KroGEnvironmentPresetTest, FlagsApplyByPositionAndPositionsBeyondThemAreE
     EXPECT_EQ(list->Preset(0).m_bEnable, 0);
     EXPECT_EQ(list->Preset(1).m_bEnable, 1);
     EXPECT_EQ(list->Preset(2).m_bEnable, 1);
+    KroZBuffer<unsigned char> out;
+    out.m_ValidSize = 0;
+    env.GetPresetBatchDevelopMakerEnable(out);
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(out.m_pBuffer[0], 0);
+    EXPECT_EQ(out.m_pBuffer[1], 1);
 
     SetFlags(env, kBatch, {});
     EXPECT_TRUE(Flags(env, kBatch).empty());
