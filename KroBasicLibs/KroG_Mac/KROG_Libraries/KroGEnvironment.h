@@ -114,7 +114,7 @@ public:
     void CopyKeySetting(KroGEnvironment const& other);
 
     // Selections: groups copied from, or compared with, another environment. With `all` the
-    // group's preset list goes along once the environment holds preset lists.
+    // group's preset list and maker-enable flags go along (a missing flag counts as enabled).
     void CopyDisplaySetting(KroGEnvironment const& other);
     void CopyFunctionSetting(KroGEnvironment const& other);
     void CopyDevelopSetting(KroGEnvironment const& other, unsigned char all);
