@@ -1,6 +1,7 @@
 #include "KroGEnvTextScan.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,4 +64,11 @@ bool KroGEnvTextScan::ParseHex(char const* text, unsigned int& value)
         return false;
     value = read > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(read);
     return true;
+}
+
+std::string KroGEnvTextScan::FormatRect(KroZRect const& rect)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d, %d, %d, %d", rect.left, rect.top, rect.right, rect.bottom);
+    return text;
 }

@@ -2,6 +2,8 @@
 // Number scanning for the environment's settings texts. Every number saturates at the limits of
 // int instead of wrapping, so a huge number in a file never turns into a small valid one.
 
+#include <string>
+
 #include "KroZRect.h"
 
 class KroGEnvTextScan {
@@ -16,6 +18,8 @@ public:
     // Four numbers written "%d, %d, %d, %d", read as "%d,%d,%d,%d": each number may follow
     // blanks, each comma must follow its number directly. Numbers not supplied are 0.
     static KroZRect ScanRect(char const* text);
+    // The text ScanRect reads: "%d, %d, %d, %d" (left, top, right, bottom).
+    static std::string FormatRect(KroZRect const& rect);
     // One hexadecimal number, saturated to 32 bits. False when the text holds none.
     static bool ParseHex(char const* text, unsigned int& value);
 };

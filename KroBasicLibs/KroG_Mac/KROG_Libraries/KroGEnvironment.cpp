@@ -155,6 +155,7 @@ KroGEnvironment::KroGEnvironment()
       m_PixelSizeType(PIXEL_SIZE_DIRECT),
       m_bDefaultParamFirstSet(0)
 {
+    KroGEnvironmentEnumTable::Init();
     strBaseFmt = "%N";
     m_strNetworkDevelopSetting.Empty();
 }
@@ -187,7 +188,14 @@ KroGEnvironment& KroGEnvironment::operator=(KroGEnvironment const& other)
     CopyMiscSetting(other);
     KroGEnvironmentWndPos::operator=(other);
     CopyUsmBlock(USM_FOR_PRINTING, other);
+    CopyMiscPreset(PRESET_KIND_UNSHARP_MASK, other);
+    CopyMiscPreset(PRESET_KIND_EXIF_EDIT_INFO, other);
+    CopyStringHistory(other);
+    KroGEnvListCopy(m_LensSetInfoList, other.m_LensSetInfoList);
+    KroGEnvListCopy(m_LensInfoList, other.m_LensInfoList);
+    m_WndPosSaveList = other.m_WndPosSaveList;
     m_nSkinMagnify = other.m_nSkinMagnify;
+    KroGEnvListCopy(m_WndPosAsSkinSizeList, other.m_WndPosAsSkinSizeList);
     return *this;
 }
 
@@ -286,6 +294,24 @@ void KroGEnvironment::CopyMiscSetting(KroGEnvironment const& other)
     m_bDefaultParamFirstSet = other.m_bDefaultParamFirstSet;
     m_strMarineURLLocal = other.m_strMarineURLLocal;
     m_strMarineURLWeb = other.m_strMarineURLWeb;
+}
+
+void KroGEnvironment::CopyStringHistory(KroGEnvironment const& other)
+{
+    KroGStringHistory const* source = other.m_StringHistory.Get();
+    if (source == nullptr) {
+        m_StringHistory.Set<KroGStringHistory>(nullptr);
+        return;
+    }
+    if (KroGStringHistory* own = ReserveStringHistory())
+        own->Copy(*source);
+}
+
+KroGStringHistory* KroGEnvironment::ReserveStringHistory()
+{
+    if (m_StringHistory.Get() == nullptr)
+        m_StringHistory.Set(KroZNewNoThrow<KroGStringHistory>());
+    return m_StringHistory.Get();
 }
 
 void KroGEnvironment::SetDisplayType(int displayType)

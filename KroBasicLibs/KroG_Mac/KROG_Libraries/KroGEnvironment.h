@@ -6,13 +6,21 @@
 // Environments are shared between holders through KroZObjContainer; an environment is used by
 // one thread at a time, and none of its operations takes the object's lock. Holders other than
 // the front object keep duplicates of their own (Dup).
+//
+// Preset lists and the string history are shared objects held through containers; the
+// environment only copies contents in and out of its own, so two environments never share one.
 
 #include <cstdint>
 
 #include "KroGDPUSM.h"
+#include "KroGEnvLensInfo.h"
+#include "KroGEnvPresetKind.h"
 #include "KroGEnvironmentBase.h"
+#include "KroGEnvironmentEnumTable.h"
 #include "KroGEnvironmentWndPos.h"
+#include "KroGEnvironmentWndPosSaved.h"
 #include "KroGKeyAssign.h"
+#include "KroGStringHistory.h"
 #include "KroGStringTable.h"
 #include "KroYPathSpecA.h"
 #include "KroYPathSpecDirA.h"
@@ -24,6 +32,12 @@
 #include "KroZSize.h"
 #include "KroZString.h"
 
+class KroGMiscPresetBatchDevelopList;
+class KroGMiscPresetDevelopSettingList;
+class KroGMiscPresetExifEditInfoList;
+class KroGMiscPresetSceneDevelopList;
+class KroGMiscPresetUnSharpMaskList;
+class KroZIniFileIO;
 class KroZIniFileIOSection;
 
 class KroGEnvironment : public KroGStringTable,
@@ -34,6 +48,14 @@ public:
     // The layout names the same two types; one name each.
     using KroGEnvironmentBase::DLG_INDEX;
     using KroGEnvironmentBase::FILE_DLG_LIST_TYPE;
+
+    using KroGEnvLensSetInfo = ::KroGEnvLensSetInfo;
+    using KroGEnvLensInfo = ::KroGEnvLensInfo;
+    using KroGEnvLensSetInfoList = ::KroGEnvLensSetInfoList;
+    using KroGEnvironmentWndPosSaved = ::KroGEnvironmentWndPosSaved;
+    using KroGEnvironmentWndPosSaveList = ::KroGEnvironmentWndPosSaveList;
+    using WndPosAsSkinSize = ::WndPosAsSkinSize;
+    using WndPosAsSkinSizeList = ::WndPosAsSkinSizeList;
 
     // Where the file browser starts.
     class KroGEnvFuncSetting {
@@ -92,7 +114,7 @@ public:
     void CopyKeySetting(KroGEnvironment const& other);
 
     // Selections: groups copied from, or compared with, another environment. With `all` the
-    // group's preset list goes along once the environment holds preset lists.
+    // group's preset list and maker-enable flags go along (a missing flag counts as enabled).
     void CopyDisplaySetting(KroGEnvironment const& other);
     void CopyFunctionSetting(KroGEnvironment const& other);
     void CopyDevelopSetting(KroGEnvironment const& other, unsigned char all);
@@ -114,6 +136,98 @@ public:
     void GetUsmUiParamFor(USM_FOR usmFor, int* fact, double* radius, int* threshold) const;
     KroGDPUSM const& GetUsm(USM_FOR usmFor) const { return m_USM[usmFor]; }
     KroGDPUSM& GetUsm(USM_FOR usmFor) { return m_USM[usmFor]; }
+
+    // Preset lists. A kind's classes register its steps once at start (null unregisters); the
+    // environment holds no list of a kind that is not registered. The kinds' typed members
+    // forward to the kind-neutral steps below.
+    static void RegisterPresetKind(KroGEnvPresetKind kind, KroGEnvPresetKindOps const* ops);
+    static KroGEnvPresetKindOps const* GetPresetKindOps(KroGEnvPresetKind kind);
+    // The list held, or null; valid while the environment keeps it.
+    KroGMiscPresetListBase* GetMiscPresetListPointer(KroGEnvPresetKind kind) const;
+    // The environment's list becomes a copy of the given one (made first when it has none).
+    void SetMiscPresetList(KroGEnvPresetKind kind, KroGMiscPresetListBase const& list);
+    // The given list becomes a copy of the environment's, or empty when it holds none.
+    void GetMiscPresetList(KroGEnvPresetKind kind, KroGMiscPresetListBase& list) const;
+    // Maker-enable flags by list position: rebuilt from a list's presets, applied to a list's
+    // presets (positions past the flags become enabled), or copied out.
+    void SetPresetMakerEnable(KroGEnvPresetKind kind, KroGMiscPresetListBase const& list);
+    void GetPresetMakerEnable(KroGEnvPresetKind kind, KroGMiscPresetListBase& list) const;
+    void GetPresetMakerEnable(KroGEnvPresetKind kind, KroZBuffer<unsigned char>& flags) const;
+    // The typed members live with the kinds' list classes and forward to the steps above.
+    void SetMiscPresetUnSharpMaskList(KroGMiscPresetUnSharpMaskList const& list);
+    void SetMiscPresetDevelopSettingList(KroGMiscPresetDevelopSettingList const& list);
+    void SetMiscPresetSceneDevelopList(KroGMiscPresetSceneDevelopList const& list);
+    void SetMiscPresetBatchDevelopList(KroGMiscPresetBatchDevelopList const& list);
+    void SetMiscPresetExifEditInfoList(KroGMiscPresetExifEditInfoList const& list);
+    void GetMiscPresetUnSharpMaskList(KroGMiscPresetUnSharpMaskList& list) const;
+    void GetMiscPresetDevelopSettingList(KroGMiscPresetDevelopSettingList& list) const;
+    void GetMiscPresetSceneDevelopList(KroGMiscPresetSceneDevelopList& list) const;
+    void GetMiscPresetBatchDevelopList(KroGMiscPresetBatchDevelopList& list) const;
+    void GetMiscPresetExifEditInfoList(KroGMiscPresetExifEditInfoList& list) const;
+    void SetPresetUnSharpMaskMakerEnable(KroGMiscPresetUnSharpMaskList const& list);
+    void SetPresetDevelopSettingMakerEnable(KroGMiscPresetDevelopSettingList const& list);
+    void SetPresetSceneDevelopMakerEnable(KroGMiscPresetSceneDevelopList const& list);
+    void SetPresetBatchDevelopMakerEnable(KroGMiscPresetBatchDevelopList const& list);
+    void SetPresetExifEditInfoMakerEnable(KroGMiscPresetExifEditInfoList const& list);
+    void GetPresetUnSharpMaskMakerEnable(KroGMiscPresetUnSharpMaskList& list) const;
+    void GetPresetDevelopSettingMakerEnable(KroGMiscPresetDevelopSettingList& list) const;
+    void GetPresetSceneDevelopMakerEnable(KroGMiscPresetSceneDevelopList& list) const;
+    void GetPresetBatchDevelopMakerEnable(KroGMiscPresetBatchDevelopList& list) const;
+    void GetPresetExifEditInfoMakerEnable(KroGMiscPresetExifEditInfoList& list) const;
+    // The flags copied out need no list class.
+    void GetPresetUnSharpMaskMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetDevelopSettingMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetSceneDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetBatchDevelopMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    void GetPresetExifEditInfoMakerEnable(KroZBuffer<unsigned char>& flags) const;
+    // Appends copies of the other's user presets of every kind (from itself too: each once); 0.
+    int16_t AddSettingTaste(KroGEnvironment const& other);
+    // The count and flag keys of the five kinds in the environment section. Reading never fails;
+    // a count past the section's items is cut to them.
+    int16_t WriteSectionPresetMakerEnable(KroZIniFileIOSection& section) const;
+    void ReadSectionPresetMakerEnable(KroZIniFileIOSection const* section);
+    // The lists' own sections: each list held writes itself; reading makes the registered
+    // kinds' lists where missing and appends what the file holds (statuses not used).
+    int16_t WriteMiscPresetLists(KroZIniFileIO* io) const;
+    void ReadMiscPresetLists(KroZIniFileIO const* io);
+
+    // String history: null until one is read or assigned.
+    KroGStringHistory* GetStringHistory() const { return m_StringHistory.Get(); }
+    // Makes an empty history when there is none; null only when memory is short.
+    KroGStringHistory* ReserveStringHistory();
+
+    // Lens lists.
+    int GetLensSetInfoNum() const { return m_LensSetInfoList.GetLensSetInfoNum(); }
+    int16_t GetLensSetInfo(KroZString const& id, KroZString& name) const;
+    int16_t GetLensSetInfo(int position, KroZString& id, KroZString& name) const;
+    int16_t SetLensSetInfo(KroZString const& id, KroZString const& name);
+    int16_t DelLensSetInfo(KroZString const& id);
+    int16_t GetLensSetInfoList(KroGEnvLensSetInfoList& list) const;
+    int16_t SetLensSetInfoList(KroGEnvLensSetInfoList const& list);
+    int16_t GetLensInfoList(KroZListTemplate<KroGEnvLensInfo>& list) const;
+    int16_t SetLensInfoList(KroZListTemplate<KroGEnvLensInfo> const& list);
+    // Both lists as the last items of the environment section; only a failed count item is
+    // reported. Reading never fails: entries that cannot be whole are skipped.
+    int16_t WriteSectionLensInfo(KroZIniFileIOSection& section) const;
+    void ReadSectionLensInfo(KroZIniFileIOSection const* section);
+
+    // Saved layouts and skin magnification.
+    void GetWndPosSaved(KroGEnvironmentWndPosSaved& saved) const;
+    void SetWndPosSaved(KroGEnvironmentWndPosSaved const& saved);
+    KroGEnvironmentWndPosSaveList const& GetWndPosSaveList() const { return m_WndPosSaveList; }
+    void SetWndPosSaveList(KroGEnvironmentWndPosSaveList const& list);
+    WndPosAsSkinSizeList const& GetWndPosAsSkinSizeList() const { return m_WndPosAsSkinSizeList; }
+    // Files the current layout under the current magnification and brings back the one filed
+    // under the new: 0 when it is the current one, 1 when nothing was filed under it, 2 when
+    // restored; -1, changing nothing, for a magnification not above 0.
+    int SetSkinMagnify(int magnify);
+    int GetSkinMagnify() const { return m_nSkinMagnify; }
+    // The window record's reset, then display type 0 and thumbnail display type 0.
+    void ResetDlgInfo();
+    // The saved-layout list under magnification 0, then the magnification list; reading
+    // answers the magnification list's status.
+    int16_t WriteSectionsWndPosSaved(KroZIniFileIO* io) const;
+    int16_t ReadSectionsWndPosSaved(KroZIniFileIO const* io);
 
     // Remembered output sizes, most recent first, landscape form, at most 100.
     static bool IsValidSize(KroZSize const& reference, KroZSize const& candidate);
@@ -310,6 +424,27 @@ public:
     KroGDPUSM m_USM[USM_FOR_NUM];
 
 private:
+    // Copies the kind's list (made first when missing) and, from another environment, its flags.
+    void CopyMiscPreset(KroGEnvPresetKind kind, KroGEnvironment const& other);
+    // The kind's lists are equal and its flags agree (a missing flag counts as enabled).
+    bool SameMiscPreset(KroGEnvPresetKind kind, KroGEnvironment const& other) const;
+    // The kind's list, made and held when missing; null for an unregistered kind or short memory.
+    KroGMiscPresetListBase* ReserveMiscPresetList(KroGEnvPresetKind kind);
+    void CopyStringHistory(KroGEnvironment const& other);
+    // Writes the current layout's values into a saved layout, and takes them back.
+    void RestoreLayout(KroGEnvironmentWndPosSaved const& saved);
+    void ResetLayoutForMagnify(int magnify);
+    void FileLayoutUnderMagnify(int magnify);
+
+    // Indexed by KroGEnvPresetKind.
+    KroZObjContainer<KroGMiscPresetListBase> m_MiscPresetList[PRESET_KIND_NUM];
+    KroZBuffer<unsigned char> m_PresetMakerEnable[PRESET_KIND_NUM];
+    KroZObjContainer<KroGStringHistory> m_StringHistory;
+    KroGEnvLensSetInfoList m_LensSetInfoList;
+    KroZListTemplate<KroGEnvLensInfo> m_LensInfoList;
+    KroGEnvironmentWndPosSaveList m_WndPosSaveList;
+    WndPosAsSkinSizeList m_WndPosAsSkinSizeList;
+
     void CopyMiscSetting(KroGEnvironment const& other);
     // Valid flag and name always; the three numbers only when all lie in range.
     void CopyUsmBlock(USM_FOR usmFor, KroGEnvironment const& other);

@@ -54,7 +54,7 @@ void KroGEnvironment::CopyFunctionSetting(KroGEnvironment const& other)
     m_bTiffJpegDevelopUI = other.m_bTiffJpegDevelopUI;
 }
 
-void KroGEnvironment::CopyDevelopSetting(KroGEnvironment const& other, unsigned char /*all*/)
+void KroGEnvironment::CopyDevelopSetting(KroGEnvironment const& other, unsigned char all)
 {
     if (this == &other)
         return;
@@ -81,9 +81,11 @@ void KroGEnvironment::CopyDevelopSetting(KroGEnvironment const& other, unsigned 
     m_SaveRelativeFolder = other.m_SaveRelativeFolder;
     m_SaveAbsoluteFolder = other.m_SaveAbsoluteFolder;
     m_bUseDateTimeOriginal = other.m_bUseDateTimeOriginal;
+    if (all != 0)
+        CopyMiscPreset(PRESET_KIND_DEVELOP_SETTING, other);
 }
 
-void KroGEnvironment::CopyBatchDevelop(KroGEnvironment const& other, unsigned char /*all*/)
+void KroGEnvironment::CopyBatchDevelop(KroGEnvironment const& other, unsigned char all)
 {
     if (this == &other)
         return;
@@ -96,10 +98,12 @@ void KroGEnvironment::CopyBatchDevelop(KroGEnvironment const& other, unsigned ch
     m_ResultRelativeFolder = other.m_ResultRelativeFolder;
     m_ResultAbsoluteFolder = other.m_ResultAbsoluteFolder;
     m_ResultAutoRename = other.m_ResultAutoRename;
+    if (all != 0)
+        CopyMiscPreset(PRESET_KIND_BATCH_DEVELOP, other);
     m_bEraseReserveMark = other.m_bEraseReserveMark;
 }
 
-void KroGEnvironment::CopySceneDevelop(KroGEnvironment const& other, unsigned char /*all*/)
+void KroGEnvironment::CopySceneDevelop(KroGEnvironment const& other, unsigned char all)
 {
     if (this == &other)
         return;
@@ -108,6 +112,8 @@ void KroGEnvironment::CopySceneDevelop(KroGEnvironment const& other, unsigned ch
     m_bZoomSaveScene = other.m_bZoomSaveScene;
     m_bAdjustFrameOrientationScene = other.m_bAdjustFrameOrientationScene;
     m_nDevelopResizeKindScene = other.m_nDevelopResizeKindScene;
+    if (all != 0)
+        CopyMiscPreset(PRESET_KIND_SCENE_DEVELOP, other);
 }
 
 void KroGEnvironment::CopyUsmBlock(USM_FOR usmFor, KroGEnvironment const& other)
@@ -176,8 +182,10 @@ void KroGEnvironment::GetUsmUiParamFor(USM_FOR usmFor, int* fact, double* radius
 }
 
 unsigned char KroGEnvironment::CompareSelectionUnSharpMask(USM_FOR usmFor, KroGEnvironment const& other,
-                                                           unsigned char /*all*/) const
+                                                           unsigned char all) const
 {
+    if (all != 0 && !SameMiscPreset(PRESET_KIND_UNSHARP_MASK, other))
+        return 0;
     int fact = 0;
     double radius = 0.0;
     int threshold = 0;
@@ -193,7 +201,7 @@ unsigned char KroGEnvironment::CompareSelectionUnSharpMask(USM_FOR usmFor, KroGE
 }
 
 unsigned char KroGEnvironment::CompareSelectionDevelopSetting(KroGEnvironment const& other,
-                                                              unsigned char /*all*/) const
+                                                              unsigned char all) const
 {
     const bool same = m_FileType == other.m_FileType && m_nJpegType == other.m_nJpegType &&
                       m_JpegFileType == other.m_JpegFileType && m_nJpegQuality == other.m_nJpegQuality &&
@@ -208,7 +216,8 @@ unsigned char KroGEnvironment::CompareSelectionDevelopSetting(KroGEnvironment co
                       m_SaveFolderType == other.m_SaveFolderType &&
                       m_SaveRelativeFolder == other.m_SaveRelativeFolder &&
                       m_SaveAbsoluteFolder == other.m_SaveAbsoluteFolder && strBaseFmt == other.strBaseFmt &&
-                      m_bUseDateTimeOriginal == other.m_bUseDateTimeOriginal;
+                      m_bUseDateTimeOriginal == other.m_bUseDateTimeOriginal &&
+                      (all == 0 || SameMiscPreset(PRESET_KIND_DEVELOP_SETTING, other));
     return same ? 1 : 0;
 }
 
@@ -234,6 +243,8 @@ unsigned char KroGEnvironment::CompareSelectionBatchDevelop(KroGEnvironment cons
     if (same && other.m_bZoomSave != 0)
         same = m_nSaveWidthLimit == other.m_nSaveWidthLimit && m_nSaveHeightLimit == other.m_nSaveHeightLimit &&
                m_bAdjustFrameOrientation == other.m_bAdjustFrameOrientation;
+    if (same && all != 0)
+        same = SameMiscPreset(PRESET_KIND_BATCH_DEVELOP, other);
     return same ? 1 : 0;
 }
 
@@ -247,5 +258,7 @@ unsigned char KroGEnvironment::CompareSelectionSceneDevelop(KroGEnvironment cons
         same = m_nSaveWidthLimitScene == other.m_nSaveWidthLimitScene &&
                m_nSaveHeightLimitScene == other.m_nSaveHeightLimitScene &&
                m_bAdjustFrameOrientationScene == other.m_bAdjustFrameOrientationScene;
+    if (same && all != 0)
+        same = SameMiscPreset(PRESET_KIND_SCENE_DEVELOP, other);
     return same ? 1 : 0;
 }

@@ -54,13 +54,6 @@ int16_t SetText(KroZIniFileIOSection& section, char const* key, std::string cons
     return section.SetItem(key, text.c_str(), -1, 1, KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
 }
 
-std::string RectText(KroZRect const& r)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%d, %d, %d, %d", r.left, r.top, r.right, r.bottom);
-    return text;
-}
-
 template <class T>
 T* At(KroZBuffer<T> const& buffer, int slot)
 {
@@ -365,7 +358,7 @@ int16_t KroGEnvironmentWndPos::WriteSlots(KroZIniFileIOSection& section) const
         int16_t status = KROZ_OK;
         // Widths and heights in 64 bits: the edges come from the file and may be far apart.
         if (static_cast<long long>(rect.right) - rect.left > 0 && static_cast<long long>(rect.bottom) - rect.top > 0)
-            status = SetText(section, MakeKey(Strings::c_pAPP_DlgRectFmt, i).text, RectText(rect));
+            status = SetText(section, MakeKey(Strings::c_pAPP_DlgRectFmt, i).text, KroGEnvTextScan::FormatRect(rect));
         if (status == KROZ_OK && GetDlgTag(i) != 0)
             status = section.SetINT32S(MakeKey(Strings::c_pAPP_DlgTagFmt, i).text, GetDlgTag(i));
         if (status == KROZ_OK && IsDlgTabHeightResize(i))
@@ -385,7 +378,7 @@ int16_t KroGEnvironmentWndPos::WriteSlots(KroZIniFileIOSection& section) const
         if (status != KROZ_OK)
             return status;
     }
-    return SetText(section, Strings::c_pAPP_RectHistgramDialog, RectText(m_rctHistgramDialog));
+    return SetText(section, Strings::c_pAPP_RectHistgramDialog, KroGEnvTextScan::FormatRect(m_rctHistgramDialog));
 }
 
 int16_t KroGEnvironmentWndPos::WriteListInfo(KroZIniFileIOSection& section) const
