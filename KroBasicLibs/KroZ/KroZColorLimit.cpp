@@ -223,8 +223,10 @@ void LimitAboveMax(i64 v[3], i64 max, i64 lumFact, i64 hueFact, i64 highestFact)
         ConvFixH4ClipMax(max, i, j, 1, 1, k0 - i0, k0 - j0, max, hueFact);
 }
 
-void LimitEx(int* p0, int* p1, int* p2, int maxValue, int lumFact, int hueFact)
+void LimitEx(int* p0, int* p1, int* p2, int maxValue, int lumFact, int hueFactor)
 {
+    // A negative compression would pull a channel below the limit and the shares below 0.
+    const i64 hueFact = std::max(hueFactor, 0);
     const i64 max = maxValue;
     i64 v[3] = {std::max(*p0, 0), std::max(*p1, 0), std::max(*p2, 0)};
     const int over = (v[0] > max) + (v[1] > max) + (v[2] > max);
