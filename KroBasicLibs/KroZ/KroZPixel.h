@@ -54,3 +54,33 @@ struct _KROZPIXEL48LCC {
     int16_t c1;
     int16_t c2;
 };
+
+// 16 bits per channel: blue, green, red, with value construction.
+class KroZPixel48 : public _KROZPIXEL48 {
+public:
+    constexpr KroZPixel48() : _KROZPIXEL48{0, 0, 0} {}
+    constexpr KroZPixel48(uint16_t b_, uint16_t g_, uint16_t r_) : _KROZPIXEL48{b_, g_, r_} {}
+};
+
+// Signed 16 bits per channel: blue, green, red.
+struct _KROZPIXEL48S {
+    int16_t b;
+    int16_t g;
+    int16_t r;
+};
+
+class KroZPixel48S : public _KROZPIXEL48S {
+public:
+    constexpr KroZPixel48S() : _KROZPIXEL48S{0, 0, 0} {}
+    constexpr KroZPixel48S(int16_t b_, int16_t g_, int16_t r_) : _KROZPIXEL48S{b_, g_, r_} {}
+};
+
+// A pixel's blue, green and red followed by the average of its neighbourhood in the same order.
+struct _KROZPIXEL96AVG {
+    uint16_t b;
+    uint16_t g;
+    uint16_t r;
+    uint16_t ab;
+    uint16_t ag;
+    uint16_t ar;
+};
