@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 constexpr int kOverSample = 16;
@@ -43,6 +44,25 @@ int SaturateInt(int64_t v)
 {
     return KroZMatrix3INT32S::SaturateInt32(v);
 }
+
+// Calls f with each run-time switch turned into a std::bool_constant.
+template <class F>
+void WithFlags(F&& f)
+{
+    f();
+}
+
+template <class F, class... Rest>
+void WithFlags(F&& f, bool flag, Rest... rest)
+{
+    auto bound = [&f](auto... constants) {
+        return [&f, constants...](auto... more) { f(constants..., more...); };
+    };
+    if (flag)
+        WithFlags(bound(std::true_type{}), rest...);
+    else
+        WithFlags(bound(std::false_type{}), rest...);
+}
 }  // namespace
 
 void KroZColorProfile::Limit(int* v, int max) const
@@ -75,23 +95,29 @@ template <class PIXEL>
 void KroZColorProfile::FrontLine(PIXEL* p, int count, bool bFrontMatrix, bool bNonLinear, bool bFirstMatrix,
                                  bool bFirstOffset) const
 {
-    const int last = m_FrontTbl.m_BufferSize - 1;
-    const unsigned short* front = m_FrontTbl.m_pBuffer;
-    for (int i = 0; i < count; ++i) {
-        int64_t in[3];
-        for (int c = 0; c < 3; ++c)
-            in[c] = Channel(p[i], c) + (bFirstOffset ? m_FirstOffsetINT[c] : 0);
-        int64_t f[3];
-        for (int c = 0; c < 3; ++c)
-            f[c] = front[Clamp(bFirstMatrix ? MulColumn(m_FirstTransformINT, in, c, 1024) : in[c], last)];
-        int g[3];
-        for (int c = 0; c < 3; ++c)
-            g[c] = Clamp(bFrontMatrix ? MulColumn(m_FrontMatrixINT, f, c, 1024) : f[c], last);
-        unsigned short out[3];
-        for (int c = 0; c < 3; ++c)
-            out[c] = bNonLinear ? m_NonLinearTbl[c].m_pBuffer[g[c]] : static_cast<unsigned short>(g[c]);
-        Store(p[i], out);
-    }
+    // The switches become constants of the pixel loop.
+    WithFlags(
+        [&](auto kFrontMatrix, auto kNonLinear, auto kFirstMatrix, auto kFirstOffset) {
+            const int last = m_FrontTbl.m_BufferSize - 1;
+            const unsigned short* front = m_FrontTbl.m_pBuffer;
+            for (int i = 0; i < count; ++i) {
+                int64_t in[3] = {p[i].b, p[i].g, p[i].r};
+                if (kFirstOffset)
+                    for (int c = 0; c < 3; ++c)
+                        in[c] += m_FirstOffsetINT[c];
+                int64_t f[3];
+                for (int c = 0; c < 3; ++c)
+                    f[c] = front[Clamp(kFirstMatrix ? MulColumn(m_FirstTransformINT, in, c, 1024) : in[c], last)];
+                int g[3];
+                for (int c = 0; c < 3; ++c)
+                    g[c] = Clamp(kFrontMatrix ? MulColumn(m_FrontMatrixINT, f, c, 1024) : f[c], last);
+                unsigned short out[3];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = kNonLinear ? m_NonLinearTbl[c].m_pBuffer[g[c]] : static_cast<unsigned short>(g[c]);
+                Store(p[i], out);
+            }
+        },
+        bFrontMatrix, bNonLinear, bFirstMatrix, bFirstOffset);
 }
 
 template <class PIXEL, class CH>
