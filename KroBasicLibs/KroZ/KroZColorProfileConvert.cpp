@@ -335,9 +335,14 @@ KROZSTATUS KroZColorProfile::BuildOverSampled(KroZProgress* progress, int n) con
 void KroZColorProfile::ComputeCacheKey() const
 {
     KroZCacheManKey key;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            key.SetFLT64(m_LinearMatrix.v[i].v[j]);
+    auto mixMatrix = [&key](unsigned char flag, const KroZMatrix3& m) {
+        if (flag == 0)
+            return;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                key.SetFLT64(m.v[i].v[j]);
+    };
+    mixMatrix(1, m_LinearMatrix);
     for (double g : m_LinearGain.v)
         key.SetFLT64(g);
     if (m_bNonLinear != 0)
@@ -359,25 +364,13 @@ void KroZColorProfile::ComputeCacheKey() const
     AppendInt(key, m_ColorLimitHighest);
     key.Append16(m_ColorLimitMode != 0 ? 1 : 0);
     key.SetPolyLine(m_Tone);
-    const struct {
-        unsigned char flag;
-        const KroZMatrix3* matrix;
-    } matrices[] = {{m_bFrontMatrix, &m_FrontMatrix}, {m_bAfterMatrix, &m_AfterMatrix},
-                    {m_bFirstTransform, &m_FirstTransform}};
-    for (const auto& stage : matrices) {
-        if (stage.flag == 0)
-            continue;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                key.SetFLT64(stage.matrix->v[i].v[j]);
-    }
+    mixMatrix(m_bFrontMatrix, m_FrontMatrix);
+    mixMatrix(m_bAfterMatrix, m_AfterMatrix);
+    mixMatrix(m_bFirstTransform, m_FirstTransform);
     if (m_bFirstOffset != 0)
         for (double o : m_FirstOffset.v)
             key.SetFLT64(o);
-    if (m_bFinalMatrix != 0)
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                key.SetFLT64(m_FinalMatrix.v[i].v[j]);
+    mixMatrix(m_bFinalMatrix, m_FinalMatrix);
     // The environment scales the nonlinear tables. Only a non-default one is mixed in, so keys of
     // the usual environment stay as they always were.
     if (m_EnvRangePercent != 100.0 || m_EnvRedMult != 1.0 || m_EnvBlueMult != 1.0 || m_EnvCommonMult != 1.0) {

@@ -129,14 +129,10 @@ KROZSTATUS KroZColorProfile::ConvertFront(PIXEL* p, int count, CH ch) const
 }
 
 template <class PIXEL, class CH>
-KROZSTATUS KroZColorProfile::ConvertFrontInternal(PIXEL* p, int count, CH, unsigned char bFrontMatrix,
+KROZSTATUS KroZColorProfile::ConvertFrontInternal(PIXEL* p, int count, CH ch, unsigned char bFrontMatrix,
                                                   unsigned char bNonLinear) const
 {
-    const KROZSTATUS status = EnsureCache();
-    if (status != KROZ_OK)
-        return status;
-    FrontLine(p, count, bFrontMatrix != 0, bNonLinear != 0, false, false);
-    return KROZ_OK;
+    return ConvertFrontInternal(p, count, ch, bFrontMatrix, bNonLinear, 0, 0);
 }
 
 template <class PIXEL, class CH>

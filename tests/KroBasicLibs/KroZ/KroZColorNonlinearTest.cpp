@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ColorVectorTestSupport.h"
 #include "CurveTestSupport.h"
 #include "KroZColorNonlinear.h"
 #include "KroZStorageMemory.h"
@@ -25,11 +26,6 @@ void ExpectPoints(const KroZCnvPolyLine& curve, const Points& expected, double t
         EXPECT_NEAR(curve.GetPoints()[i].x, expected[i].x, tolerance) << i;
         EXPECT_NEAR(curve.GetPoints()[i].y, expected[i].y, tolerance) << i;
     }
-}
-
-_KROZVECTOR3 Vec(double b, double g, double r)
-{
-    return {{b, g, r}};
 }
 
 std::string Text(KroZStorageMemoryWrite& storage)

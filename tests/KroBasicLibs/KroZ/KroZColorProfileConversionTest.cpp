@@ -13,25 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "ColorVectorTestSupport.h"
 #include "CurveTestSupport.h"
 #include "KroZColorProfile.h"
 #include "KroZHS2009Flag.h"
 #include "KroZProgress.h"
 
 namespace {
-
-_KROZVECTOR3 Vec(double b, double g, double r)
-{
-    return {{b, g, r}};
-}
-
-_KROZVECTOR3 Mul(const _KROZVECTOR3& v, const _KROZMATRIX3& m)
-{
-    _KROZVECTOR3 out;
-    for (int j = 0; j < 3; ++j)
-        out.v[j] = v.v[0] * m.v[0].v[j] + v.v[1] * m.v[1].v[j] + v.v[2] * m.v[2].v[j];
-    return out;
-}
 
 template <class P>
 _KROZVECTOR3 VecOf(const P& p)
@@ -196,7 +184,7 @@ TEST(KroZColorProfileConversion, PixelLinesFollowTheReference)
         double tolerance;
     };
     auto front = [&](const _KROZVECTOR3& v) {
-        _KROZVECTOR3 g = Mul(p.ConvertFrontGammaTone(v), kMild);
+        _KROZVECTOR3 g = RowTimes(p.ConvertFrontGammaTone(v), kMild);
         for (double& c : g.v)
             c = std::clamp(c, 0.0, double(pxm));
         return p.m_NonLinear.Convert(g);
@@ -281,7 +269,7 @@ TEST(KroZColorProfileConversion, SignedFrontIsOddAroundZero)
     KroZPixel48S mixed(-1000, 3000, 0);
     ASSERT_EQ(p.ConvertFrontSignedInternal(&mixed, 1, short(0), 1, 0), 0);
     const double f[3] = {-double(p.m_FrontTbl.m_pBuffer[1000]), double(p.m_FrontTbl.m_pBuffer[3000]), 0.0};
-    const _KROZVECTOR3 want = Mul(Vec(f[0], f[1], f[2]), kMixing);
+    const _KROZVECTOR3 want = RowTimes(Vec(f[0], f[1], f[2]), kMixing);
     EXPECT_NEAR(mixed.g, std::clamp(want.v[1], 0.0, 4095.0), 1.0);
     EXPECT_EQ(mixed.b, 0);
 }

@@ -4,24 +4,16 @@
 
 #include <cmath>
 
+#include "ColorVectorTestSupport.h"
 #include "CurveTestSupport.h"
 #include "KroZColorProfile.h"
 
 namespace {
 
-_KROZVECTOR3 Vec(double b, double g, double r)
-{
-    return {{b, g, r}};
-}
-
 // Input (B, G, R) through the combined linear matrix, as the pipeline applies it.
 _KROZVECTOR3 ApplyLinear(const KroZColorProfile& p, const _KROZVECTOR3& in)
 {
-    _KROZVECTOR3 out;
-    for (int j = 0; j < 3; ++j)
-        out.v[j] = in.v[0] * p.m_ConvertMatrix.v[0].v[j] + in.v[1] * p.m_ConvertMatrix.v[1].v[j] +
-                   in.v[2] * p.m_ConvertMatrix.v[2].v[j];
-    return out;
+    return RowTimes(in, p.m_ConvertMatrix);
 }
 
 void ExpectVec(const _KROZVECTOR3& got, const _KROZVECTOR3& want, double tolerance)
