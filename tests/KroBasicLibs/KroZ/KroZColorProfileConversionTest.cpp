@@ -549,6 +549,26 @@ TEST(KroZColorProfileConversion, SSE2KernelsMatchThePlainKernels)
     }
 }
 
+TEST(KroZColorProfileConversion, AlphaIsNeverTouched)
+{
+    for (int over : {1, 16})
+        for (unsigned char bMatrix : {0, 1})
+            for (int luminance : {-1, 128}) {
+                KroZColorProfile p;
+                p.SetPointxMax(4095);
+                p.SetAfterMatrix(&kMixing);
+                p.m_nOverSampling = over;
+                p.m_ColorLimitLuminanceFact = luminance;
+                p.m_ColorLimitHueFact = 256;
+                p.DisposeCache();
+                std::vector<_KROZPIXEL64> line = {{4095, 0, 100, 0xBEEF}, {0, 4095, 4095, 1}, {2000, 2000, 2000, 0}};
+                ASSERT_EQ(p.ConvertAfterInternal(line.data(), 3, kU16, bMatrix, 1, 1), 0);
+                EXPECT_EQ(line[0].a, 0xBEEF);
+                EXPECT_EQ(line[1].a, 1);
+                EXPECT_EQ(line[2].a, 0);
+            }
+}
+
 TEST(KroZColorProfileConversion, SelfTestRuns)
 {
     KroZColorProfile::TestCode();
