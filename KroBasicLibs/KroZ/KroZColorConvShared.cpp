@@ -66,14 +66,15 @@ KROZSTATUS KroZColorConvShared::FormMatrix(const _KROZVECTOR2* primaries, const 
     const KROZSTATUS status = KroZColorCIE::CalcvRGB2XYZMatrix(&candidate, primaries, white, 0);
     if (status != KROZ_OK)
         return status;
+    // Singular (or not a number) is refused before the comparison: coinciding primaries give
+    // the zero matrix, which a fresh converter would otherwise take as unchanged.
+    if (!(std::fabs(candidate.Det()) > KroZMath::m_allowance))
+        return KROZ_ERR_SINGULAR;
     bool bSame = true;
     for (int c = 0; c < 3; ++c)
         bSame = bSame && KroZVector3(candidate.v[c]).IsSameAllowance(current.v[c]);
     if (bSame)
         return KROZ_OK;
-    const double det = candidate.Det();
-    if (std::fabs(det) <= KroZMath::m_allowance)
-        return KROZ_ERR_SINGULAR;
     _KROZMATRIX3 inverse;
     if (candidate.Rev(&inverse) != KROZ_OK)
         return KROZ_ERR_SINGULAR;

@@ -17,7 +17,9 @@ namespace {
 
 using i64 = int64_t;
 
-constexpr i64 kChromaMax = 536870911;  // 8191.99 in 16.16: X, Y, Z of the exact forward form
+// X, Y and Z of the exact forward form in 16.16, kept in 64 bits so that white levels up to
+// 65535 (and the matrices' gains above 1) convert without clipping; X * 65536 still fits.
+constexpr i64 kChromaMax = i64{1} << 40;
 
 int16_t Clamp16(i64 v) { return static_cast<int16_t>(std::clamp<i64>(v, -32768, 32767)); }
 uint16_t Limit16(i64 v) { return static_cast<uint16_t>(std::clamp<i64>(v, 0, 65535)); }
@@ -270,8 +272,7 @@ KROZSTATUS KroZColorUCS::Convert(const _KROZPIXEL48* src, _KROZPIXEL48UCS* dst, 
         const i64 xs = k[0][0] * r + k[0][1] * g + k[0][2] * b;
         const i64 ys = k[1][0] * r + k[1][1] * g + k[1][2] * b;
         const i64 zs = k[2][0] * r + k[2][1] * g + k[2][2] * b;
-        const i64 ySat = KroZMatrix3INT32S::SaturateInt32(ys);
-        const i64 i = ySat > 0x7FFFDFFE ? m_nForwardTop : std::clamp<i64>((ySat + 8192) / 16384, 0, m_nForwardTop);
+        const i64 i = std::clamp<i64>((ys + 8192) / 16384, 0, m_nForwardTop);
         _KROZPIXEL48UCS out{forward[i], 0, 0};
         const i64 x = std::clamp<i64>(xs, 0, kChromaMax);
         const i64 y = std::clamp<i64>(ys, 0, kChromaMax);
