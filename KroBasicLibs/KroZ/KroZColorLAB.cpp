@@ -30,12 +30,13 @@ double InverseF(double t)
     return t > 0.2068930344229638 ? t * t * t : (t - kLinearOffset) / kLinearSlope;
 }
 
-unsigned short Word(double v)
+// floor(v + 0.5) limited to 0..2^31 - 1, so that entries also fit the matrix inputs.
+unsigned int Quad(double v)
 {
     const double r = std::floor(v + 0.5);
     if (!(r > 0.0))
         return 0;
-    return r >= 65535.0 ? 65535 : static_cast<unsigned short>(r);
+    return r >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(r);
 }
 
 template <class T>
@@ -142,9 +143,9 @@ KROZSTATUS KroZColorLAB::MakeUpRLUT()
 {
     const int32_t n = KroZColorConvShared::kReverseTableSize;
     unsigned int* pF = Allocate(m_LightnessTofY, n);
-    unsigned short* pX = Allocate(m_X, n);
+    unsigned int* pX = Allocate(m_X, n);
     unsigned short* pY = Allocate(m_Y, n);
-    unsigned short* pZ = Allocate(m_Z, n);
+    unsigned int* pZ = Allocate(m_Z, n);
     if (pF == nullptr || pX == nullptr || pY == nullptr || pZ == nullptr) {
         m_nReverseTop = -1;
         return KROZ_ERR_FAILED;
@@ -157,8 +158,8 @@ KROZSTATUS KroZColorLAB::MakeUpRLUT()
                                                         : 0.008620689655172407 * lightness + kLinearOffset;
         pF[i] = static_cast<unsigned int>(std::clamp(std::floor(f * 500.0 * 128.0 + 0.5), 0.0, 4294967295.0));
         pY[i] = KroZColorConvShared::ReverseYEntry(i, m_WhiteXYZ.v[1]);
-        pX[i] = Word(InverseF(i / 64000.0) * m_WhiteXYZ.v[0]);
-        pZ[i] = Word(InverseF(i / 25600.0) * m_WhiteXYZ.v[2]);
+        pX[i] = Quad(InverseF(i / 64000.0) * m_WhiteXYZ.v[0]);
+        pZ[i] = Quad(InverseF(i / 25600.0) * m_WhiteXYZ.v[2]);
     }
     return KROZ_OK;
 }
@@ -191,9 +192,9 @@ KROZSTATUS KroZColorLAB::Rconvert(const _KROZPIXEL48LAB* src, _KROZPIXEL48* dst,
         const _KROZPIXEL48LAB p = src[n];
         const int32_t l = std::min<int32_t>(p.l, m_nReverseTop);
         const i64 c = m_LightnessTofY.GetBuffer()[l];
-        const int32_t x = Entry(m_X, p.a + c, m_nReverseTop);
+        const int32_t x = static_cast<int32_t>(Entry(m_X, p.a + c, m_nReverseTop));
         const int32_t y = m_Y.GetBuffer()[l];
-        const int32_t z = Entry(m_Z, c * 200 / 500 - p.b, m_nReverseTop);
+        const int32_t z = static_cast<int32_t>(Entry(m_Z, c * 200 / 500 - p.b, m_nReverseTop));
         int32_t rgb[3];
         m_IntRevM.MulRound(rgb, x, y, z);
         dst[n] = _KROZPIXEL48{static_cast<uint16_t>(std::clamp(rgb[2], 0, 65535)),
