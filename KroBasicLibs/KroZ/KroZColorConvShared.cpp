@@ -17,12 +17,25 @@ uint16_t RoundToWord(double v)
 
 }  // namespace
 
+bool KroZColorConvShared::SameWhiteLevel(double stored, int whiteLevel)
+{
+    return std::fabs(stored - whiteLevel) <= std::fabs(static_cast<double>(whiteLevel)) * KroZMath::m_allowance;
+}
+
 int32_t KroZColorConvShared::ForwardTableSize(double whiteY)
 {
     const double n = std::ceil(8.0 * whiteY - KroZMath::m_allowance);
     if (!(n > 0.0))
         return 0;
     return n >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+_KROZVECTOR3 KroZColorConvShared::InitialWhitePoint()
+{
+    _KROZVECTOR2 primaries[3];
+    _KROZVECTOR2 white;
+    KroZColorCIE::GetsRGB(primaries, &white);
+    return _KROZVECTOR3{{white.x, white.y, 0.0}};
 }
 
 _KROZVECTOR3 KroZColorConvShared::WhiteXYZ(double whiteY)

@@ -71,5 +71,5 @@ public:
     // As KroZColorUCSServer::GetUCSConv, with its own cache.
     static KROZSTATUS GetLABConv(KroZObjContainer<KroZColorLAB>* out, const _KROZMATRIX3& matrix, int whiteLevel);
 
-    static KroZCacheMan<KroZColorLAB> m_CacheMan;
+    static KroZCacheMan<KroZColorLAB>& m_CacheMan;
 };

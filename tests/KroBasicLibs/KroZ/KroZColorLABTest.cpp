@@ -6,38 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "ColorConvLcmsReference.h"
+#include "ColorConvTestSupport.h"
 
 namespace {
 
-struct Space {
-    const char* name;
-    const _KROZVECTOR2* primaries;
-};
-const Space kSpaces[] = {{"sRGB", KroZColorCIE::m_V3sRGB},
-                         {"Adobe RGB", KroZColorCIE::m_V3adobeRGB},
-                         {"KRORGB", KroZColorCIE::m_V3KRORGB}};
-
-std::vector<_KROZPIXEL48> GridAndRandom(int max)
-{
-    std::mt19937 rng(106);
-    std::uniform_int_distribution<int> d(0, max);
-    std::vector<_KROZPIXEL48> out(20000);
-    for (auto& p : out)
-        p = {static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng))};
-    for (int b = 0; b <= 32; ++b)
-        for (int g = 0; g <= 32; ++g)
-            for (int r = 0; r <= 32; ++r)
-                out.push_back({static_cast<uint16_t>(std::min(max, b * max / 32)),
-                               static_cast<uint16_t>(std::min(max, g * max / 32)),
-                               static_cast<uint16_t>(std::min(max, r * max / 32))});
-    return out;
-}
-
-int MaxDifference(const _KROZPIXEL48& a, const _KROZPIXEL48& b)
-{
-    return std::max({std::abs(a.b - b.b), std::abs(a.g - b.g), std::abs(a.r - b.r)});
-}
+using Space = ColorConvSpace;
+const auto& kSpaces = kColorConvSpaces;
 
 }  // namespace
 
@@ -59,7 +33,7 @@ TEST(KroZColorLAB, BlackAndWhiteAtLevel4095)
     const _KROZPIXEL48LAB black = {0, 0, 0};
     _KROZPIXEL48 back = {9, 9, 9};
     ASSERT_EQ(conv.Rconvert(&black, &back, 1), 0);
-    EXPECT_EQ(MaxDifference(back, {0, 0, 0}), 0);
+    EXPECT_EQ(ColorConvMaxDifference(back, {0, 0, 0}), 0);
 }
 
 TEST(KroZColorLAB, SetFollowsTheUCSRules)
@@ -91,7 +65,7 @@ TEST(KroZColorLAB, MatchesLittleCMSWithinDeltaE2000)
             const ColorConvLcmsReference reference(s.primaries, white);
             const cmsCIELab whiteLab = reference.Lab(white, white, white);
             EXPECT_NEAR(whiteLab.L, 99.5, 0.05);
-            const std::vector<_KROZPIXEL48> in = GridAndRandom(white);
+            const std::vector<_KROZPIXEL48> in = ColorConvGridAndRandom(white);
             std::vector<_KROZPIXEL48LAB> out(in.size());
             conv.Convert(in.data(), out.data(), static_cast<int>(in.size()));
             double worst = 0;
@@ -118,14 +92,14 @@ TEST(KroZColorLAB, RoundTrips)
     for (const Case& c : cases) {
         KroZColorLAB conv;
         ASSERT_EQ(conv.Set(c.space.primaries, c.white), 0);
-        const std::vector<_KROZPIXEL48> in = GridAndRandom(c.white);
+        const std::vector<_KROZPIXEL48> in = ColorConvGridAndRandom(c.white);
         std::vector<_KROZPIXEL48LAB> lab(in.size());
         std::vector<_KROZPIXEL48> back(in.size());
         conv.Convert(in.data(), lab.data(), static_cast<int>(in.size()));
         conv.Rconvert(lab.data(), back.data(), static_cast<int>(in.size()));
         int worst = 0;
         for (size_t i = 0; i < in.size(); ++i)
-            worst = std::max(worst, MaxDifference(in[i], back[i]));
+            worst = std::max(worst, ColorConvMaxDifference(in[i], back[i]));
         EXPECT_LE(worst, c.tolerance) << c.space.name << " white " << c.white;
         // In place.
         std::vector<_KROZPIXEL48> line(in.begin(), in.begin() + 500);
@@ -144,7 +118,7 @@ TEST(KroZColorLAB, ExtremeWordsReadTheTablesEnds)
     const _KROZPIXEL48LAB in[4] = {{65535, 32767, -32768}, {65535, 30000, -30000}, {0, -32768, 32767}, {0, -30000, 30000}};
     _KROZPIXEL48 out[4];
     ASSERT_EQ(conv.Rconvert(in, out, 4), 0);
-    EXPECT_EQ(MaxDifference(out[0], out[1]), 0);
-    EXPECT_EQ(MaxDifference(out[2], out[3]), 0);
-    EXPECT_EQ(MaxDifference(out[2], {0, 0, 0}), 0);
+    EXPECT_EQ(ColorConvMaxDifference(out[0], out[1]), 0);
+    EXPECT_EQ(ColorConvMaxDifference(out[2], out[3]), 0);
+    EXPECT_EQ(ColorConvMaxDifference(out[2], {0, 0, 0}), 0);
 }

@@ -6,47 +6,14 @@
 #include <random>
 #include <vector>
 
-#include "ColorConvLcmsReference.h"
+#include "ColorConvTestSupport.h"
 #include "KroZTccbPixelsIO.h"
 #include "KroZTccbTestSupport.h"
 
 namespace {
 
-struct Space {
-    const char* name;
-    const _KROZVECTOR2* primaries;
-};
-const Space kSpaces[] = {{"sRGB", KroZColorCIE::m_V3sRGB},
-                         {"Adobe RGB", KroZColorCIE::m_V3adobeRGB},
-                         {"KRORGB", KroZColorCIE::m_V3KRORGB}};
-
-std::vector<_KROZPIXEL48> RandomPixels(int count, int max, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> d(0, max);
-    std::vector<_KROZPIXEL48> out(static_cast<size_t>(count));
-    for (auto& p : out)
-        p = {static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng))};
-    return out;
-}
-
-// The 33^3 grid over 0..max and random pixels.
-std::vector<_KROZPIXEL48> GridAndRandom(int max)
-{
-    std::vector<_KROZPIXEL48> out = RandomPixels(20000, max, 105);
-    for (int b = 0; b <= 32; ++b)
-        for (int g = 0; g <= 32; ++g)
-            for (int r = 0; r <= 32; ++r)
-                out.push_back({static_cast<uint16_t>(std::min(max, b * max / 32)),
-                               static_cast<uint16_t>(std::min(max, g * max / 32)),
-                               static_cast<uint16_t>(std::min(max, r * max / 32))});
-    return out;
-}
-
-int MaxDifference(const _KROZPIXEL48& a, const _KROZPIXEL48& b)
-{
-    return std::max({std::abs(a.b - b.b), std::abs(a.g - b.g), std::abs(a.r - b.r)});
-}
+using Space = ColorConvSpace;
+const auto& kSpaces = kColorConvSpaces;
 
 KroZColorUCS& Converter(KroZColorUCS& conv, const _KROZVECTOR2* primaries, int white)
 {
@@ -79,8 +46,34 @@ TEST(KroZColorUCS, TablesOffsetsAndWhiteAtLevel4095)
     for (auto convert : {&KroZColorUCS::RconvertHS_SSE2, &KroZColorUCS::RconvertHS, &KroZColorUCS::Rconvert}) {
         _KROZPIXEL48 out[2] = {{1, 1, 1}, {1, 1, 1}};
         EXPECT_EQ((conv.*convert)(black, out, 2), 0);
-        EXPECT_EQ(MaxDifference(out[0], {0, 0, 0}), 0);
-        EXPECT_EQ(MaxDifference(out[1], {0, 0, 0}), 0);
+        EXPECT_EQ(ColorConvMaxDifference(out[0], {0, 0, 0}), 0);
+        EXPECT_EQ(ColorConvMaxDifference(out[1], {0, 0, 0}), 0);
+    }
+}
+
+// The chromaticity divisions go through a reciprocal; they must give the quotients of true
+// integer division on every pixel.
+TEST(KroZColorUCS, ChromaticityWordsAreExactQuotients)
+{
+    KroZColorUCS conv;
+    Converter(conv, KroZColorCIE::m_V3KRORGB, 65535);
+    const auto& k = conv.GetIntegerK().m_k;
+    const std::vector<_KROZPIXEL48> in = ColorConvRandomPixels(1000000, 65535, 3);
+    std::vector<_KROZPIXEL48UCS> out(in.size());
+    conv.ConvertHS(in.data(), out.data(), static_cast<int>(in.size()));
+    for (size_t i = 0; i < in.size(); ++i) {
+        const int64_t r = in[i].r, g = in[i].g, b = in[i].b;
+        const int64_t d = k[0][0] * r + k[0][1] * g + k[0][2] * b;
+        if (d <= 0 || d > 0x7FFFFFFE)
+            continue;
+        const int64_t p[2] = {k[1][0] * r + k[1][1] * g + k[1][2] * b, k[2][0] * r + k[2][1] * g + k[2][2] * b};
+        const int64_t offset[2] = {conv.GetUOffset(), conv.GetVOffset()};
+        const int16_t words[2] = {out[i].u, out[i].v};
+        for (int c = 0; c < 2; ++c) {
+            if (p[c] <= 0 || p[c] >= d)
+                continue;
+            ASSERT_EQ(words[c], std::clamp<int64_t>(p[c] * 65536 / d - offset[c], -32768, 32767)) << i;
+        }
     }
 }
 
@@ -125,7 +118,7 @@ TEST(KroZColorUCS, ChromaticityMatchesDoublesAndLightnessMatchesLittleCMS)
             const ColorConvLcmsReference reference(s.primaries, white);
             _KROZVECTOR3 whiteuvY;
             KroZColorCIE::XYZ2uvY1976(&whiteuvY, KroZColorConvShared::WhiteXYZ(white));
-            const std::vector<_KROZPIXEL48> in = GridAndRandom(white);
+            const std::vector<_KROZPIXEL48> in = ColorConvGridAndRandom(white);
             std::vector<_KROZPIXEL48UCS> hs(in.size()), exact(in.size());
             conv.ConvertHS(in.data(), hs.data(), static_cast<int>(in.size()));
             conv.Convert(in.data(), exact.data(), static_cast<int>(in.size()));
@@ -167,7 +160,7 @@ TEST(KroZColorUCS, RoundTripsAndSIMDStaysNearTheScalarForm)
     for (const Case& c : cases) {
         KroZColorUCS conv;
         Converter(conv, c.space.primaries, c.white);
-        const std::vector<_KROZPIXEL48> in = c.white == 4095 ? RandomPixels(1000000, 4095, 7) : GridAndRandom(c.white);
+        const std::vector<_KROZPIXEL48> in = c.white == 4095 ? ColorConvRandomPixels(1000000, 4095, 7) : ColorConvGridAndRandom(c.white);
         const int n = static_cast<int>(in.size());
         std::vector<_KROZPIXEL48UCS> ucs(in.size()), exact(in.size());
         conv.ConvertHS_ASM(in.data(), ucs.data(), n);
@@ -178,8 +171,8 @@ TEST(KroZColorUCS, RoundTripsAndSIMDStaysNearTheScalarForm)
         conv.Rconvert(exact.data(), back.data(), n);
         int worstTrip = 0, worstSIMD = 0;
         for (size_t i = 0; i < in.size(); ++i) {
-            worstTrip = std::max({worstTrip, MaxDifference(in[i], scalar[i]), MaxDifference(in[i], back[i])});
-            worstSIMD = std::max(worstSIMD, MaxDifference(simd[i], scalar[i]));
+            worstTrip = std::max({worstTrip, ColorConvMaxDifference(in[i], scalar[i]), ColorConvMaxDifference(in[i], back[i])});
+            worstSIMD = std::max(worstSIMD, ColorConvMaxDifference(simd[i], scalar[i]));
         }
         EXPECT_LE(worstTrip, c.trip) << c.space.name << " white " << c.white;
         EXPECT_LE(worstSIMD, c.simd) << c.space.name << " white " << c.white;
@@ -204,14 +197,14 @@ TEST(KroZColorUCS, LimitPullsColoursInAndLinesConvertInPlace)
     conv.RconvertHS(in.data(), limitedScalar.data(), n);
     int changed = 0;
     for (size_t i = 0; i < in.size(); ++i)
-        changed += MaxDifference(plain[i], limited[i]) != 0;
+        changed += ColorConvMaxDifference(plain[i], limited[i]) != 0;
     // Out-of-gamut colours are pulled in by the limiter rather than clipped per channel.
     EXPECT_GT(changed, 1000);
     // In place: every pixel is read before it is written.
     std::vector<_KROZPIXEL48UCS> line(in.begin(), in.begin() + 1000);
     conv.RconvertHS_SSE2(line.data(), reinterpret_cast<_KROZPIXEL48*>(line.data()), 1000);
     for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(MaxDifference(reinterpret_cast<_KROZPIXEL48*>(line.data())[i], limited[i]), 0);
+        ASSERT_EQ(ColorConvMaxDifference(reinterpret_cast<_KROZPIXEL48*>(line.data())[i], limited[i]), 0);
 }
 
 TEST(KroZColorUCS, TiledImageConversionFrom8BitSRGB)

@@ -1,11 +1,16 @@
 #pragma once
-// Little CMS 2 as the reference of the UCS and Lab converters: an RGB profile with linear curves
+// Shared by the UCS and Lab converter tests: the working spaces, sample pixels, and Little CMS 2
+// as the reference of the UCS and Lab converters: an RGB profile with linear curves
 // whose colorants are the engine's plain RGB-to-XYZ columns scaled component by component by
 // D50 / white, so that lcms2 computes Lab against the same white as the engine without a
 // Bradford step. Pixel values are given on the converter's scale (full-scale white = white level).
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <random>
+#include <vector>
 
 #include "KroZColorCIE.h"
 #include "KroZColorConvShared.h"
@@ -78,3 +83,39 @@ private:
     cmsHPROFILE m_Lab = nullptr;
     cmsHTRANSFORM m_Transform = nullptr;
 };
+
+struct ColorConvSpace {
+    const char* name;
+    const _KROZVECTOR2* primaries;
+};
+inline const ColorConvSpace kColorConvSpaces[] = {{"sRGB", KroZColorCIE::m_V3sRGB},
+                                                  {"Adobe RGB", KroZColorCIE::m_V3adobeRGB},
+                                                  {"KRORGB", KroZColorCIE::m_V3KRORGB}};
+
+inline std::vector<_KROZPIXEL48> ColorConvRandomPixels(int count, int max, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> d(0, max);
+    std::vector<_KROZPIXEL48> out(static_cast<size_t>(count));
+    for (auto& p : out)
+        p = {static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng)), static_cast<uint16_t>(d(rng))};
+    return out;
+}
+
+// Random pixels and the 33^3 grid over 0..max.
+inline std::vector<_KROZPIXEL48> ColorConvGridAndRandom(int max)
+{
+    std::vector<_KROZPIXEL48> out = ColorConvRandomPixels(20000, max, 105);
+    for (int b = 0; b <= 32; ++b)
+        for (int g = 0; g <= 32; ++g)
+            for (int r = 0; r <= 32; ++r)
+                out.push_back({static_cast<uint16_t>(std::min(max, b * max / 32)),
+                               static_cast<uint16_t>(std::min(max, g * max / 32)),
+                               static_cast<uint16_t>(std::min(max, r * max / 32))});
+    return out;
+}
+
+inline int ColorConvMaxDifference(const _KROZPIXEL48& a, const _KROZPIXEL48& b)
+{
+    return std::max({std::abs(a.b - b.b), std::abs(a.g - b.g), std::abs(a.r - b.r)});
+}
