@@ -17,12 +17,25 @@ uint16_t RoundToWord(double v)
 
 }  // namespace
 
+bool KroZColorConvShared::SameWhiteLevel(double stored, int whiteLevel)
+{
+    return std::fabs(stored - whiteLevel) <= std::fabs(static_cast<double>(whiteLevel)) * KroZMath::m_allowance;
+}
+
 int32_t KroZColorConvShared::ForwardTableSize(double whiteY)
 {
     const double n = std::ceil(8.0 * whiteY - KroZMath::m_allowance);
     if (!(n > 0.0))
         return 0;
     return n >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+_KROZVECTOR3 KroZColorConvShared::InitialWhitePoint()
+{
+    _KROZVECTOR2 primaries[3];
+    _KROZVECTOR2 white;
+    KroZColorCIE::GetsRGB(primaries, &white);
+    return _KROZVECTOR3{{white.x, white.y, 0.0}};
 }
 
 _KROZVECTOR3 KroZColorConvShared::WhiteXYZ(double whiteY)
@@ -66,14 +79,15 @@ KROZSTATUS KroZColorConvShared::FormMatrix(const _KROZVECTOR2* primaries, const 
     const KROZSTATUS status = KroZColorCIE::CalcvRGB2XYZMatrix(&candidate, primaries, white, 0);
     if (status != KROZ_OK)
         return status;
+    // Singular (or not a number) is refused before the comparison: coinciding primaries give
+    // the zero matrix, which a fresh converter would otherwise take as unchanged.
+    if (!(std::fabs(candidate.Det()) > KroZMath::m_allowance))
+        return KROZ_ERR_SINGULAR;
     bool bSame = true;
     for (int c = 0; c < 3; ++c)
         bSame = bSame && KroZVector3(candidate.v[c]).IsSameAllowance(current.v[c]);
     if (bSame)
         return KROZ_OK;
-    const double det = candidate.Det();
-    if (std::fabs(det) <= KroZMath::m_allowance)
-        return KROZ_ERR_SINGULAR;
     _KROZMATRIX3 inverse;
     if (candidate.Rev(&inverse) != KROZ_OK)
         return KROZ_ERR_SINGULAR;

@@ -7,7 +7,8 @@
 #include "KroZColorConvShared.h"
 #include "KroZMath.h"
 
-KroZCacheMan<KroZColorLAB> KroZColorLABServer::m_CacheMan;
+// Lives until the process ends, so that no converter is freed after the engine allocator.
+KroZCacheMan<KroZColorLAB>& KroZColorLABServer::m_CacheMan = *new KroZCacheMan<KroZColorLAB>();
 
 namespace {
 
@@ -30,29 +31,20 @@ double InverseF(double t)
     return t > 0.2068930344229638 ? t * t * t : (t - kLinearOffset) / kLinearSlope;
 }
 
-unsigned short Word(double v)
+// floor(v + 0.5) limited to 0..2^31 - 1, so that entries also fit the matrix inputs.
+unsigned int Quad(double v)
 {
     const double r = std::floor(v + 0.5);
     if (!(r > 0.0))
         return 0;
-    return r >= 65535.0 ? 65535 : static_cast<unsigned short>(r);
-}
-
-template <class T>
-T* Allocate(KroZBuffer<T>& buffer, int32_t count)
-{
-    buffer.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
-    return buffer.NewFunc(count, 1);
+    return r >= 2147483647.0 ? 2147483647u : static_cast<unsigned int>(r);
 }
 
 }  // namespace
 
-KroZColorLAB::KroZColorLAB() : m_M{}, m_WhitePoint{}, m_RevM{}, m_WhiteXYZ{}
+KroZColorLAB::KroZColorLAB()
+    : m_M{}, m_WhitePoint(KroZColorConvShared::InitialWhitePoint()), m_RevM{}, m_WhiteXYZ{}
 {
-    _KROZVECTOR2 primaries[3];
-    _KROZVECTOR2 white;
-    KroZColorCIE::GetsRGB(primaries, &white);
-    m_WhitePoint = _KROZVECTOR3{{white.x, white.y, 0.0}};
 }
 
 KroZColorLAB::KroZColorLAB(const KroZColorLAB& other)
@@ -89,37 +81,21 @@ bool KroZColorLAB::CopiedCompletely(const KroZColorLAB& source) const
 
 KROZSTATUS KroZColorLAB::Set(const _KROZVECTOR2* primaries, int whiteLevel)
 {
-    if (primaries == nullptr || !KroZColorConvShared::ValidWhiteLevel(whiteLevel))
-        return KROZ_ERR_FAILED;
-    if (std::fabs(m_WhitePoint.v[2] - whiteLevel) > std::fabs(static_cast<double>(whiteLevel)) * KroZMath::m_allowance) {
-        m_WhitePoint.v[2] = whiteLevel;
-        const KROZSTATUS status = MakeUpLUT();
-        if (status != KROZ_OK)
-            return status;
-    }
-    bool bChanged = false;
-    const KROZSTATUS status = KroZColorConvShared::FormMatrix(primaries, m_M, &m_M, &m_RevM, &bChanged);
-    if (status != KROZ_OK || !bChanged)
-        return status;
-    return MakeUpIntegerMatrix();
+    return KroZColorConvShared::SetConverter(*this, m_M, m_RevM, m_WhitePoint, primaries, whiteLevel);
 }
 
 KROZSTATUS KroZColorLAB::Set(const _KROZMATRIX3& matrix, int whiteLevel)
 {
-    _KROZVECTOR2 primaries[3];
-    const KROZSTATUS status = KroZColorCIE::sRGB2vRGB(primaries, matrix);
-    if (status != KROZ_OK)
-        return status;
-    return Set(primaries, whiteLevel);
+    return KroZColorConvShared::SetConverter(*this, matrix, whiteLevel);
 }
 
 KROZSTATUS KroZColorLAB::MakeUpLUT()
 {
     const int32_t n = KroZColorConvShared::ForwardTableSize(m_WhitePoint.v[2]);
-    unsigned short* pL = Allocate(m_Lightness, n);
-    int* pX = Allocate(m_fX, n);
-    int* pY = Allocate(m_fY, n);
-    int* pZ = Allocate(m_fZ, n);
+    unsigned short* pL = KroZColorConvShared::AllocateTable(m_Lightness, n);
+    int* pX = KroZColorConvShared::AllocateTable(m_fX, n);
+    int* pY = KroZColorConvShared::AllocateTable(m_fY, n);
+    int* pZ = KroZColorConvShared::AllocateTable(m_fZ, n);
     if (pL == nullptr || pX == nullptr || pY == nullptr || pZ == nullptr) {
         m_nForwardTop = -1;
         return KROZ_ERR_FAILED;
@@ -141,10 +117,10 @@ KROZSTATUS KroZColorLAB::MakeUpLUT()
 KROZSTATUS KroZColorLAB::MakeUpRLUT()
 {
     const int32_t n = KroZColorConvShared::kReverseTableSize;
-    unsigned int* pF = Allocate(m_LightnessTofY, n);
-    unsigned short* pX = Allocate(m_X, n);
-    unsigned short* pY = Allocate(m_Y, n);
-    unsigned short* pZ = Allocate(m_Z, n);
+    unsigned int* pF = KroZColorConvShared::AllocateTable(m_LightnessTofY, n);
+    unsigned int* pX = KroZColorConvShared::AllocateTable(m_X, n);
+    unsigned short* pY = KroZColorConvShared::AllocateTable(m_Y, n);
+    unsigned int* pZ = KroZColorConvShared::AllocateTable(m_Z, n);
     if (pF == nullptr || pX == nullptr || pY == nullptr || pZ == nullptr) {
         m_nReverseTop = -1;
         return KROZ_ERR_FAILED;
@@ -157,8 +133,8 @@ KROZSTATUS KroZColorLAB::MakeUpRLUT()
                                                         : 0.008620689655172407 * lightness + kLinearOffset;
         pF[i] = static_cast<unsigned int>(std::clamp(std::floor(f * 500.0 * 128.0 + 0.5), 0.0, 4294967295.0));
         pY[i] = KroZColorConvShared::ReverseYEntry(i, m_WhiteXYZ.v[1]);
-        pX[i] = Word(InverseF(i / 64000.0) * m_WhiteXYZ.v[0]);
-        pZ[i] = Word(InverseF(i / 25600.0) * m_WhiteXYZ.v[2]);
+        pX[i] = Quad(InverseF(i / 64000.0) * m_WhiteXYZ.v[0]);
+        pZ[i] = Quad(InverseF(i / 25600.0) * m_WhiteXYZ.v[2]);
     }
     return KROZ_OK;
 }
@@ -191,9 +167,9 @@ KROZSTATUS KroZColorLAB::Rconvert(const _KROZPIXEL48LAB* src, _KROZPIXEL48* dst,
         const _KROZPIXEL48LAB p = src[n];
         const int32_t l = std::min<int32_t>(p.l, m_nReverseTop);
         const i64 c = m_LightnessTofY.GetBuffer()[l];
-        const int32_t x = Entry(m_X, p.a + c, m_nReverseTop);
+        const int32_t x = static_cast<int32_t>(Entry(m_X, p.a + c, m_nReverseTop));
         const int32_t y = m_Y.GetBuffer()[l];
-        const int32_t z = Entry(m_Z, c * 200 / 500 - p.b, m_nReverseTop);
+        const int32_t z = static_cast<int32_t>(Entry(m_Z, c * 200 / 500 - p.b, m_nReverseTop));
         int32_t rgb[3];
         m_IntRevM.MulRound(rgb, x, y, z);
         dst[n] = _KROZPIXEL48{static_cast<uint16_t>(std::clamp(rgb[2], 0, 65535)),

@@ -58,9 +58,10 @@ private:
     KroZBuffer<int> m_fZ;
     int32_t m_nReverseTop = -1;
     KroZBuffer<unsigned int> m_LightnessTofY;  // index L* x 256: f(Y / Yw) x 64000
-    KroZBuffer<unsigned short> m_X;            // index f(X / Xw) x 64000: X
+    // X and Z exceed 16 bits for white levels above 60175 (Zw = 1.089 W): 32-bit entries.
+    KroZBuffer<unsigned int> m_X;              // index f(X / Xw) x 64000: X
     KroZBuffer<unsigned short> m_Y;            // index L* x 256: Y
-    KroZBuffer<unsigned short> m_Z;            // index f(Z / Zw) x 25600: Z
+    KroZBuffer<unsigned int> m_Z;              // index f(Z / Zw) x 25600: Z
     KroZMatrix3INT32S m_IntM;
     KroZMatrix3INT32S m_IntRevM;
 };
@@ -70,5 +71,5 @@ public:
     // As KroZColorUCSServer::GetUCSConv, with its own cache.
     static KROZSTATUS GetLABConv(KroZObjContainer<KroZColorLAB>* out, const _KROZMATRIX3& matrix, int whiteLevel);
 
-    static KroZCacheMan<KroZColorLAB> m_CacheMan;
+    static KroZCacheMan<KroZColorLAB>& m_CacheMan;
 };

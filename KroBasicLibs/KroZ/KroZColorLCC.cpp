@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KroZColorCIE.h"
+#include "KroZColorConvShared.h"
 #include "KroZMath.h"
 #include "KroZMatrix3INT32S.h"
 #include "KroZProfileCounter.h"
@@ -28,12 +29,6 @@ uint32_t RoundWeight(double w)
 }
 
 int32_t RoundToInt32(double v) { return KroZMatrix3INT32S::FixedPoint(v, 1.0); }
-
-unsigned short* Allocate(KroZBuffer<unsigned short>& table, int32_t count)
-{
-    table.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
-    return table.NewFunc(count, 1);
-}
 
 }  // namespace
 
@@ -109,7 +104,7 @@ KROZSTATUS KroZColorLCC::Set(const _KROZVECTOR2* weight, _LGAMMA_METHOD method, 
 KROZSTATUS KroZColorLCC::FillTables(_LGAMMA_METHOD method, uint32_t whiteLevel, int32_t top, uint32_t maxL,
                                     double gamma, double p, double q)
 {
-    unsigned short* lt = Allocate(m_LTable, top + 1);
+    unsigned short* lt = KroZColorConvShared::AllocateTable(m_LTable, top + 1);
     if (lt == nullptr)
         return KROZ_ERR_FAILED;
     const double n = whiteLevel;
@@ -139,7 +134,7 @@ KROZSTATUS KroZColorLCC::FillTables(_LGAMMA_METHOD method, uint32_t whiteLevel, 
     }
 
     const int32_t last = lt[top];
-    unsigned short* rt = Allocate(m_RevLTable, last + 1);
+    unsigned short* rt = KroZColorConvShared::AllocateTable(m_RevLTable, last + 1);
     if (rt == nullptr)
         return KROZ_ERR_FAILED;
     if (method == LGAMMA_NOISE) {

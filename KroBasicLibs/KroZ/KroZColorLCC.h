@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "KroZBuffer.h"
+#include "KroZMath.h"
 #include "KroZMatrix3.h"
 #include "KroZObjContainer.h"
 #include "KroZPixel.h"

@@ -5,8 +5,9 @@
 namespace {
 
 using i64 = int64_t;
+using i128 = __int128;
 
-int Narrow(i64 v)
+int Narrow(i128 v)
 {
     return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int>(v));
 }
@@ -18,10 +19,12 @@ i64 Abs(i64 v) { return v < 0 ? -v : v; }
 // one clamp removed to the other channel.
 void HueStep(bool bUpper, i64 ref, i64& x, i64& y, i64 wx, i64 wy, i64 dx, i64 dy, i64 max, i64 strength)
 {
-    const i64 den = dy * wy + dx * wx;
+    // Distances and levels of 32-bit inputs make products beyond 64 bits.
+    const i128 den = static_cast<i128>(dy) * wy + static_cast<i128>(dx) * wx;
     if (den == 0 || wx == 0 || wy == 0)
         return;
-    i64 t = Narrow((dy * wy * (ref - x) - dx * wy * (ref - y)) / den);
+    const i128 num = static_cast<i128>(dy) * wy * (ref - x) - static_cast<i128>(dx) * wy * (ref - y);
+    i64 t = Narrow(num / den);
     t = t * strength / 256;
     const i64 x1 = x + t;
     const i64 y1 = y + (-t * wx) / wy;
@@ -48,6 +51,21 @@ void ConvFixH4ClipGammut(i64& x, i64& y, i64 wx, i64 wy, i64 dx, i64 dy, i64 str
     HueStep(false, 0, x, y, wx, wy, dx, dy, 0, strength);
 }
 
+// After a pair was clipped: the one that was farther out (b when bRefIsB) is the reference, the
+// other one and c take the hue step.
+void HueAfterPair(bool bUpper, bool bRefIsB, i64& a, i64& b, i64& c, i64 a0, i64 b0, i64 c0, i64 wa, i64 wb, i64 wc,
+                  i64 max, i64 strength)
+{
+    const i64 ref0 = bRefIsB ? b0 : a0;
+    i64& other = bRefIsB ? a : b;
+    const i64 other0 = bRefIsB ? a0 : b0;
+    const i64 wOther = bRefIsB ? wa : wb;
+    if (bUpper)
+        ConvFixH4ClipMax(max, other, c, wOther, wc, ref0 - other0, ref0 - c0, max, strength);
+    else
+        ConvFixH4ClipGammut(other, c, wOther, wc, ref0 - other0, ref0 - c0, strength);
+}
+
 // a and b are below 0; c is the third channel.
 void ClipGammut2(i64& a, i64& b, i64& c, i64 wa, i64 wb, i64 wc, i64 lumStrength, i64 hueStrength)
 {
@@ -62,13 +80,8 @@ void ClipGammut2(i64& a, i64& b, i64& c, i64 wa, i64 wb, i64 wc, i64 lumStrength
             return;
         }
     }
-    if (hueStrength >= 1) {
-        const i64 ref0 = bRefIsB ? b0 : a0;
-        i64& other = bRefIsB ? a : b;
-        const i64 other0 = bRefIsB ? a0 : b0;
-        const i64 wOther = bRefIsB ? wa : wb;
-        ConvFixH4ClipGammut(other, c, wOther, wc, ref0 - other0, ref0 - c0, hueStrength);
-    }
+    if (hueStrength >= 1)
+        HueAfterPair(false, bRefIsB, a, b, c, a0, b0, c0, wa, wb, wc, 0, hueStrength);
 }
 
 i64 RaiseAll(i64 max, i64 excess, i64 highestFact, i64 divisor)
@@ -94,13 +107,8 @@ void ClipMax2(i64& a, i64& b, i64& c, i64 wa, i64 wb, i64 wc, i64 max, i64 lumSt
             return;
         }
     }
-    if (hueStrength >= 1) {
-        const i64 ref0 = bRefIsB ? b0 : a0;
-        i64& other = bRefIsB ? a : b;
-        const i64 other0 = bRefIsB ? a0 : b0;
-        const i64 wOther = bRefIsB ? wa : wb;
-        ConvFixH4ClipMax(max, other, c, wOther, wc, ref0 - other0, ref0 - c0, max, hueStrength);
-    }
+    if (hueStrength >= 1)
+        HueAfterPair(true, bRefIsB, a, b, c, a0, b0, c0, wa, wb, wc, max, hueStrength);
 }
 
 constexpr i64 kLumWeight[3] = {2, 5, 3};
@@ -250,8 +258,10 @@ void LimitEx(int* p0, int* p1, int* p2, int maxValue, int lumFact, int hueFactor
         const i64 kv = v[k], iv = v[ii], jv = v[jj];
         const i64 d = 2 * kv - iv - jv;
         if (d != 0) {
-            v[ii] = std::min(max, ((kv - iv) * s + (kv - jv) * max) / d);
-            v[jj] = std::min(max, ((kv - jv) * s + (kv - iv) * max) / d);
+            const i128 shareI = (static_cast<i128>(kv - iv) * s + static_cast<i128>(kv - jv) * max) / d;
+            const i128 shareJ = (static_cast<i128>(kv - jv) * s + static_cast<i128>(kv - iv) * max) / d;
+            v[ii] = static_cast<i64>(std::min<i128>(max, shareI));
+            v[jj] = static_cast<i64>(std::min<i128>(max, shareJ));
             v[k] = max;
         }
     }

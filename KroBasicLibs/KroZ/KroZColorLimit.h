@@ -13,7 +13,7 @@
 // the (luminance-weighted) sum so that the hue ratio holds.
 //
 // Static, stateless, no allocation or locking: safe on any thread. Intermediates are 64-bit, so
-// any 32-bit input is handled without overflow.
+// any 32-bit channel value is handled without overflow (factors are strengths up to 65536).
 
 #include <cstdint>
 

@@ -11,19 +11,34 @@
 #include "KroZTccb.h"
 #include "KroZTccbPixelsIO.h"
 
-KroZCacheMan<KroZColorUCS> KroZColorUCSServer::m_CacheMan;
+// Lives until the process ends, so that no converter is freed after the engine allocator.
+KroZCacheMan<KroZColorUCS>& KroZColorUCSServer::m_CacheMan = *new KroZCacheMan<KroZColorUCS>();
 
 namespace {
 
 using i64 = int64_t;
 
-constexpr i64 kChromaMax = 536870911;  // 8191.99 in 16.16: X, Y, Z of the exact forward form
+// X, Y and Z of the exact forward form in 16.16, kept in 64 bits so that white levels up to
+// 65535 (and the matrices' gains above 1) convert without clipping; X * 65536 still fits.
+constexpr i64 kChromaMax = i64{1} << 40;
 
 int16_t Clamp16(i64 v) { return static_cast<int16_t>(std::clamp<i64>(v, -32768, 32767)); }
 uint16_t Limit16(i64 v) { return static_cast<uint16_t>(std::clamp<i64>(v, 0, 65535)); }
 
+// floor(n / d) for 0 <= n < 2^48 and 0 < d < 2^31 from the reciprocal of d: the estimate is
+// within one of the quotient and is corrected to it, so the result is that of true division.
+i64 Quotient(i64 n, i64 d, double reciprocal)
+{
+    i64 q = static_cast<i64>(static_cast<double>(n) * reciprocal);
+    if (q * d > n)
+        --q;
+    else if ((q + 1) * d <= n)
+        ++q;
+    return q;
+}
+
 // One u'v' word of ConvertHS from a numerator (4X or 9Y) over D = X + 15Y + 3Z, all 16.16.
-int16_t ChromaWord(i64 p, i64 d, i64 offset)
+int16_t ChromaWord(i64 p, i64 d, double reciprocal, i64 offset)
 {
     if (p <= 0)
         return Clamp16(-offset);
@@ -31,7 +46,7 @@ int16_t ChromaWord(i64 p, i64 d, i64 offset)
         return Clamp16(65535 - offset);
     if (d > 0x7FFFFFFE)
         return Clamp16(p / (d >> 16) - offset);
-    return Clamp16(p * 65536 / d - offset);
+    return Clamp16(Quotient(p * 65536, d, reciprocal) - offset);
 }
 
 i64 SaturatingQuotient(i64 numerator, i64 divisor)
@@ -44,12 +59,9 @@ const _KROZMATRIX3 kChromaticity = {{{{1.0, 4.0, 0.0}}, {{15.0, 0.0, 9.0}}, {{3.
 
 }  // namespace
 
-KroZColorUCS::KroZColorUCS() : m_M{}, m_WhitePoint{}, m_RevM{}, m_WhiteXYZ{}, m_WhiteuvY{}
+KroZColorUCS::KroZColorUCS()
+    : m_M{}, m_WhitePoint(KroZColorConvShared::InitialWhitePoint()), m_RevM{}, m_WhiteXYZ{}, m_WhiteuvY{}
 {
-    _KROZVECTOR2 primaries[3];
-    _KROZVECTOR2 white;
-    KroZColorCIE::GetsRGB(primaries, &white);
-    m_WhitePoint = _KROZVECTOR3{{white.x, white.y, 0.0}};
 }
 
 KroZColorUCS::KroZColorUCS(const KroZColorUCS& other)
@@ -84,28 +96,12 @@ bool KroZColorUCS::CopiedCompletely(const KroZColorUCS& source) const
 
 KROZSTATUS KroZColorUCS::Set(const _KROZVECTOR2* primaries, int whiteLevel)
 {
-    if (primaries == nullptr || !KroZColorConvShared::ValidWhiteLevel(whiteLevel))
-        return KROZ_ERR_FAILED;
-    if (std::fabs(m_WhitePoint.v[2] - whiteLevel) > std::fabs(static_cast<double>(whiteLevel)) * KroZMath::m_allowance) {
-        m_WhitePoint.v[2] = whiteLevel;
-        const KROZSTATUS status = MakeUpLUT();
-        if (status != KROZ_OK)
-            return status;
-    }
-    bool bChanged = false;
-    const KROZSTATUS status = KroZColorConvShared::FormMatrix(primaries, m_M, &m_M, &m_RevM, &bChanged);
-    if (status != KROZ_OK || !bChanged)
-        return status;
-    return MakeUpIntegerMatrix();
+    return KroZColorConvShared::SetConverter(*this, m_M, m_RevM, m_WhitePoint, primaries, whiteLevel);
 }
 
 KROZSTATUS KroZColorUCS::Set(const _KROZMATRIX3& matrix, int whiteLevel)
 {
-    _KROZVECTOR2 primaries[3];
-    const KROZSTATUS status = KroZColorCIE::sRGB2vRGB(primaries, matrix);
-    if (status != KROZ_OK)
-        return status;
-    return Set(primaries, whiteLevel);
+    return KroZColorConvShared::SetConverter(*this, matrix, whiteLevel);
 }
 
 KROZSTATUS KroZColorUCS::SetColorLimit(int luminanceLimit, int hueLimit)
@@ -132,8 +128,7 @@ void KroZColorUCS::UpdateWhite()
 KROZSTATUS KroZColorUCS::MakeUpLUT()
 {
     const int32_t n = KroZColorConvShared::ForwardTableSize(m_WhitePoint.v[2]);
-    m_Forward.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
-    unsigned short* p = m_Forward.NewFunc(n, 1);
+    unsigned short* p = KroZColorConvShared::AllocateTable(m_Forward, n);
     if (p == nullptr) {
         m_nForwardTop = -1;
         return KROZ_ERR_FAILED;
@@ -148,8 +143,7 @@ KROZSTATUS KroZColorUCS::MakeUpLUT()
 KROZSTATUS KroZColorUCS::MakeUpRLUT()
 {
     const int32_t n = KroZColorConvShared::kReverseTableSize;
-    m_Reverse.m_FailAllocRetryCnt = KroZBufferBase::m_FailAllocRetryCntDefault.load();
-    unsigned short* p = m_Reverse.NewFunc(n, 1);
+    unsigned short* p = KroZColorConvShared::AllocateTable(m_Reverse, n);
     if (p == nullptr) {
         m_nReverseTop = -1;
         return KROZ_ERR_FAILED;
@@ -175,18 +169,17 @@ KROZSTATUS KroZColorUCS::MakeUpIntegerMatrix()
 
 KROZSTATUS KroZColorUCS::ConvertHS(const _KROZPIXEL48* src, _KROZPIXEL48UCS* dst, int count) const
 {
-    const auto& k = m_IntK.m_k;
     const unsigned short* forward = m_Forward.GetBuffer();
     for (int n = 0; n < count; ++n) {
-        const i64 r = src[n].r, g = src[n].g, b = src[n].b;
-        const i64 d = k[0][0] * r + k[0][1] * g + k[0][2] * b;
-        const i64 u = k[1][0] * r + k[1][1] * g + k[1][2] * b;
-        const i64 v = k[2][0] * r + k[2][1] * g + k[2][2] * b;
+        i64 duv[3];  // D = X + 15Y + 3Z, 4X, 9Y
+        m_IntK.MulWide(duv, src[n].r, src[n].g, src[n].b);
+        const i64 d = duv[0], u = duv[1], v = duv[2];
         const i64 i = std::clamp<i64>((v + 73728) / 147456, 0, m_nForwardTop);
         _KROZPIXEL48UCS out{forward[i], 0, 0};
         if (d > 0) {
-            out.u = ChromaWord(u, d, m_nUOffset);
-            out.v = ChromaWord(v, d, m_nVOffset);
+            const double reciprocal = 1.0 / static_cast<double>(d);
+            out.u = ChromaWord(u, d, reciprocal, m_nUOffset);
+            out.v = ChromaWord(v, d, reciprocal, m_nVOffset);
         }
         dst[n] = out;
     }
@@ -263,15 +256,12 @@ KROZSTATUS KroZColorUCS::RconvertHS(const _KROZPIXEL48UCS* src, _KROZPIXEL48* ds
 
 KROZSTATUS KroZColorUCS::Convert(const _KROZPIXEL48* src, _KROZPIXEL48UCS* dst, int count) const
 {
-    const auto& k = m_IntM.m_k;
     const unsigned short* forward = m_Forward.GetBuffer();
     for (int n = 0; n < count; ++n) {
-        const i64 r = src[n].r, g = src[n].g, b = src[n].b;
-        const i64 xs = k[0][0] * r + k[0][1] * g + k[0][2] * b;
-        const i64 ys = k[1][0] * r + k[1][1] * g + k[1][2] * b;
-        const i64 zs = k[2][0] * r + k[2][1] * g + k[2][2] * b;
-        const i64 ySat = KroZMatrix3INT32S::SaturateInt32(ys);
-        const i64 i = ySat > 0x7FFFDFFE ? m_nForwardTop : std::clamp<i64>((ySat + 8192) / 16384, 0, m_nForwardTop);
+        i64 sums[3];
+        m_IntM.MulWide(sums, src[n].r, src[n].g, src[n].b);
+        const i64 xs = sums[0], ys = sums[1], zs = sums[2];
+        const i64 i = std::clamp<i64>((ys + 8192) / 16384, 0, m_nForwardTop);
         _KROZPIXEL48UCS out{forward[i], 0, 0};
         const i64 x = std::clamp<i64>(xs, 0, kChromaMax);
         const i64 y = std::clamp<i64>(ys, 0, kChromaMax);
@@ -325,16 +315,10 @@ KROZSTATUS KroZColorUCS::Convert(KroZTccb* dst, KroZTccb* src, KroZTiffExifTypeD
     if (src == nullptr || dst == nullptr || src->GetPixelBytes() != 4 || dst->GetPixelBytes() != 6 ||
         colorSpace != KroZTiffExifTypeDefine::COLORSPACE_SRGB)
         return KROZ_ERR_FAILED;
-    KroZCnvPolyLine curve;
-    KroZCnvPolyLine reverse;
-    KROZSTATUS status = curve.MakesRGBCurve(256, 1.0);
-    if (status == KROZ_OK)
-        status = reverse.SetReverse(curve);
+    uint16_t linear[256];
+    KROZSTATUS status = MakesRGBLinearTable(linear);
     if (status != KROZ_OK)
         return status;
-    uint16_t linear[256];
-    for (int i = 0; i < 256; ++i)
-        linear[i] = Limit16(static_cast<i64>(std::floor(reverse.Convert(i / 255.0, 1) * 4095.0 + 0.5)));
 
     KroZObjContainer<KroZColorUCS> conv;
     status = KroZColorUCSServer::GetUCSConv(&conv, KroZMatrix3::m_unit, 4095);
@@ -385,6 +369,20 @@ KROZSTATUS KroZColorUCS::Convert(KroZTccb* dst, KroZTccb* src, KroZTiffExifTypeD
     reader.EndAccess(nullptr);
     writer.EndAccess(nullptr);
     return status;
+}
+
+KROZSTATUS KroZColorUCS::MakesRGBLinearTable(uint16_t* table)
+{
+    KroZCnvPolyLine curve;
+    KroZCnvPolyLine reverse;
+    KROZSTATUS status = curve.MakesRGBCurve(256, 1.0);
+    if (status == KROZ_OK)
+        status = reverse.SetReverse(curve);
+    if (status != KROZ_OK)
+        return status;
+    for (int i = 0; i < 256; ++i)
+        table[i] = Limit16(static_cast<i64>(std::floor(reverse.Convert(i / 255.0, 1) * 4095.0 + 0.5)));
+    return KROZ_OK;
 }
 
 KROZSTATUS KroZColorUCSServer::GetUCSConv(KroZObjContainer<KroZColorUCS>* out, const _KROZMATRIX3& matrix,

@@ -65,6 +65,8 @@ public:
     // pixel sizes, a colour space other than sRGB, an empty area or a failed allocation.
     static KROZSTATUS Convert(KroZTccb* dst, KroZTccb* src, KroZTiffExifTypeDefine::_COLORSPACE colorSpace,
                               const _KROZRECT* rect);
+    // The table of that conversion: 256 sRGB byte values to linear values of white level 4095.
+    static KROZSTATUS MakesRGBLinearTable(uint16_t* table);
 
     KROZSTATUS MakeUpLUT();
     KROZSTATUS MakeUpRLUT();
@@ -122,5 +124,5 @@ public:
     // failure; out then keeps what it held.
     static KROZSTATUS GetUCSConv(KroZObjContainer<KroZColorUCS>* out, const _KROZMATRIX3& matrix, int whiteLevel);
 
-    static KroZCacheMan<KroZColorUCS> m_CacheMan;
+    static KroZCacheMan<KroZColorUCS>& m_CacheMan;
 };

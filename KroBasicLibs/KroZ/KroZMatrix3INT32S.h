@@ -40,6 +40,13 @@ public:
         MulOffset<kQuarterDivide>(out, in0, in1, in2);
     }
 
+    // The three 16.16 sums in 64 bits, unrounded.
+    void MulWide(int64_t* out, int64_t in0, int64_t in1, int64_t in2) const
+    {
+        for (int r = 0; r < 3; ++r)
+            out[r] = m_k[r][0] * in0 + m_k[r][1] * in1 + m_k[r][2] * in2;
+    }
+
     bool WithinBounds(int32_t in0, int32_t in1, int32_t in2) const
     {
         return in0 >= 0 && in1 >= 0 && in2 >= 0 && in0 <= m_Bound[0] && in1 <= m_Bound[1] && in2 <= m_Bound[2];
