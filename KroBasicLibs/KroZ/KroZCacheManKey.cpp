@@ -1,5 +1,7 @@
 #include "KroZCacheManKey.h"
 
+#include "KroZColorNonlinear.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -108,6 +110,14 @@ void KroZCacheManKey::SetFLT64(double x)
     const double m = std::frexp(x, &e);
     Append(static_cast<unsigned int>(ClampToInt32(std::floor(m * 1000000.0 + 1e-10))));
     Append(static_cast<unsigned int>(e));
+}
+
+void KroZCacheManKey::SetNonLinear(const KroZColorNonlinear& n)
+{
+    if (!n.IsActive())
+        return;
+    for (const KroZCnvPolyLine& curve : n.m_Curve)
+        SetPolyLine(curve);
 }
 
 void KroZCacheManKey::Set(unsigned int a, double x, double y)

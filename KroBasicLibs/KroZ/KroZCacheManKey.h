@@ -8,6 +8,8 @@
 #include "KroZRect.h"
 #include "KroZString.h"
 
+class KroZColorNonlinear;
+
 class KroZCacheManKey32 {
 public:
     virtual ~KroZCacheManKey32() = default;
@@ -58,6 +60,9 @@ public:
     {
         *this += c.GetCacheManKey();
     }
+    // The blue, green and red curves in that order, or nothing when no curve has two points; the
+    // set's scale values are left to the caller.
+    void SetNonLinear(const KroZColorNonlinear& n);
 
     // 0, or -1 (key unchanged) for a null text, one shorter than 13 characters or one holding a
     // character outside the alphabet within its first 13.

@@ -44,3 +44,62 @@ struct _KROZPIXEL256F {
     double r;
     double a;
 };
+
+// Doubles: blue, green, red.
+struct _KROZPIXEL192F {
+    double b;
+    double g;
+    double r;
+};
+
+// CIE lightness L* x 256 and the CIE 1976 chromaticity measured from the white point,
+// (u' - u'w) x 65536 and (v' - v'w) x 65536.
+struct _KROZPIXEL48UCS {
+    uint16_t l;
+    int16_t u;
+    int16_t v;
+};
+
+// CIE L* x 256, a* x 128, b* x 128.
+struct _KROZPIXEL48LAB {
+    uint16_t l;
+    int16_t a;
+    int16_t b;
+};
+
+// A lightness and two chroma differences, (B - G) / 2 and (R - G) / 2.
+struct _KROZPIXEL48LCC {
+    uint16_t l;
+    int16_t c1;
+    int16_t c2;
+};
+
+// 16 bits per channel: blue, green, red, with value construction.
+class KroZPixel48 : public _KROZPIXEL48 {
+public:
+    constexpr KroZPixel48() : _KROZPIXEL48{0, 0, 0} {}
+    constexpr KroZPixel48(uint16_t b_, uint16_t g_, uint16_t r_) : _KROZPIXEL48{b_, g_, r_} {}
+};
+
+// Signed 16 bits per channel: blue, green, red.
+struct _KROZPIXEL48S {
+    int16_t b;
+    int16_t g;
+    int16_t r;
+};
+
+class KroZPixel48S : public _KROZPIXEL48S {
+public:
+    constexpr KroZPixel48S() : _KROZPIXEL48S{0, 0, 0} {}
+    constexpr KroZPixel48S(int16_t b_, int16_t g_, int16_t r_) : _KROZPIXEL48S{b_, g_, r_} {}
+};
+
+// A pixel's blue, green and red followed by the average of its neighbourhood in the same order.
+struct _KROZPIXEL96AVG {
+    uint16_t b;
+    uint16_t g;
+    uint16_t r;
+    uint16_t ab;
+    uint16_t ag;
+    uint16_t ar;
+};

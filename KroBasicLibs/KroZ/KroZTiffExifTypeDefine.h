@@ -51,4 +51,11 @@ public:
         ORIENTATION_BOTTOMRIGHT_TO_TOPRIGHT = 7,
         ORIENTATION_BOTTOMLEFT_TO_TOPLEFT = 8,
     };
+
+    // The colour space an image's pixels are stored in (EXIF ColorSpace and its interoperability
+    // index: 1 sRGB, 2 Adobe RGB).
+    enum _COLORSPACE : int32_t {
+        COLORSPACE_SRGB = 1,
+        COLORSPACE_ADOBERGB = 2,
+    };
 };
