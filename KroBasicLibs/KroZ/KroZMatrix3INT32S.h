@@ -52,6 +52,13 @@ public:
         return in0 >= 0 && in1 >= 0 && in2 >= 0 && in0 <= m_Bound[0] && in1 <= m_Bound[1] && in2 <= m_Bound[2];
     }
 
+    static int32_t SaturateInt32(int64_t v)
+    {
+        return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+    }
+    // floor(v * scale + 0.5) saturated to the 32-bit range; NaN gives 0.
+    static int32_t FixedPoint(double v, double scale);
+
     int32_t m_k[3][3] = {};   // row by row
     int32_t m_Bound[3] = {};  // per input
 
@@ -87,13 +94,6 @@ private:
         }
     }
 
-public:
-    static int32_t SaturateInt32(int64_t v)
-    {
-        return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-    }
-    // floor(v * scale + 0.5) saturated to the 32-bit range; NaN gives 0.
-    static int32_t FixedPoint(double v, double scale);
 };
 
 struct alignas(16) KroZMatrix3INT32S_XMM {
