@@ -68,25 +68,30 @@ bool KroZcmsTransform::TranslateVia48(_KROZPIXEL32 const* pSource, _KROZPIXEL32*
     std::unique_ptr<_KROZPIXEL48[]> wide(KroZNewArrayNoThrow<_KROZPIXEL48>(count));
     if (wide == nullptr)
         return false;
+    // Unsigned arithmetic: only the low two bits of the position matter, also past INT_MAX.
+    static constexpr uint8_t kNoDither[4] = {0, 0, 0, 0};
     bool const dither = !(x == kNoPosition && y == kNoPosition);
+    uint8_t const* row = dither ? kDither[static_cast<unsigned>(y) & 3] : kNoDither;
+    unsigned const first = static_cast<unsigned>(x);
     for (unsigned i = 0; i < count; ++i) {
-        // Unsigned arithmetic: only the low two bits of the position matter, also past INT_MAX.
-        unsigned const d =
-            dither ? kDither[static_cast<unsigned>(y) & 3][(static_cast<unsigned>(x) + i) & 3] : 0;
+        unsigned const d = row[(first + i) & 3];
         wide[i].b = static_cast<uint16_t>((pSource[i].b << 8) + d);
         wide[i].g = static_cast<uint16_t>((pSource[i].g << 8) + d);
         wide[i].r = static_cast<uint16_t>((pSource[i].r << 8) + d);
     }
-    // The alpha bytes are saved first, as the destination may be the source.
-    std::unique_ptr<uint8_t[]> alpha(KroZNewArrayNoThrow<uint8_t>(count));
-    if (alpha == nullptr)
-        return false;
-    for (unsigned i = 0; i < count; ++i)
-        alpha[i] = pSource[i].a;
+    // In place the conversion overwrites the fourth bytes it must carry over: keep them first.
+    std::unique_ptr<uint8_t[]> alpha;
+    if (pSource == pDest) {
+        alpha.reset(KroZNewArrayNoThrow<uint8_t>(count));
+        if (alpha == nullptr)
+            return false;
+        for (unsigned i = 0; i < count; ++i)
+            alpha[i] = pSource[i].a;
+    }
     if (!Translate(wide.get(), pDest, count))
         return false;
     for (unsigned i = 0; i < count; ++i)
-        pDest[i].a = alpha[i];
+        pDest[i].a = alpha != nullptr ? alpha[i] : pSource[i].a;
     return true;
 }
 
