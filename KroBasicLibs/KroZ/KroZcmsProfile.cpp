@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "KroZEndian.h"
 #include "KroZNoThrowAlloc.h"
 #include "KroZUnicode.h"
+#include "KroZcmsBytes.h"
 #include "KroZcmsElement.h"
 #include "KroZcmsElementCurve.h"
 #include "KroZcmsElementMultiUnicode.h"
@@ -158,22 +158,25 @@ int16_t KroZcmsProfile::OpenInternal(unsigned char mode)
     uint32_t const length = m_pData->Length();
     if (length < kMinimumLength)
         return -1;
-    uint32_t const count = KroZEndianBig::GetDWORD(pBytes + kTagCountOffset);
+    KroZcmsBytes const view{const_cast<uint8_t*>(pBytes), length};
+    uint32_t const count = view.ReadU32(kTagCountOffset);
     if (count == 0)
         return -1;
     uint64_t const tableEnd = kTagTableOffset + uint64_t{kTagEntryBytes} * count;
     if (tableEnd >= length)
         return -1;
+    auto const entryAt = [&](uint32_t i) {
+        return KroZcmsValueTag::FromBytes(view.At(kTagTableOffset + uint64_t{kTagEntryBytes} * i, kTagEntryBytes));
+    };
     for (uint32_t i = 0; i < count; ++i) {
-        KroZcmsValueTag const entry = KroZcmsValueTag::FromBytes(pBytes + kTagTableOffset + kTagEntryBytes * i);
-        if (!entry.IsValidTag(length, static_cast<uint32_t>(tableEnd)))
+        if (!entryAt(i).IsValidTag(length, static_cast<uint32_t>(tableEnd)))
             return -1;
     }
     std::unique_ptr<KroZcmsValueTagShare[]> pTags(KroZNewArrayNoThrow<KroZcmsValueTagShare>(count));
     if (pTags == nullptr)
         return -1;
     for (uint32_t i = 0; i < count; ++i)
-        pTags[i] = KroZcmsValueTag::FromBytes(pBytes + kTagTableOffset + kTagEntryBytes * i);
+        pTags[i] = entryAt(i);
     m_pTags = std::move(pTags);
     m_pBytes = pBytes;
     m_nTagCount = count;
