@@ -367,37 +367,48 @@ bool KroZcmsProfile::compareHeader(KroZcmsProfile const& reference) const
            mine->ColorSpace() == theirs->ColorSpace();
 }
 
+namespace {
+// The tag's elements in both profiles as class T; both null unless both profiles are open and
+// both give an element of that class.
+template <class T>
+struct ElementPair {
+    ElementPair(KroZcmsProfile const& mine, KroZcmsProfile const& theirs, icTagSignature signature)
+    {
+        if (!mine.IsOpen() || !theirs.IsOpen() || mine.GetElement(signature, m_Mine) != 0 ||
+            theirs.GetElement(signature, m_Theirs) != 0)
+            return;
+        a = ElementAs<T>(m_Mine);
+        b = ElementAs<T>(m_Theirs);
+        if (a == nullptr || b == nullptr)
+            a = b = nullptr;
+    }
+    explicit operator bool() const { return a != nullptr; }
+
+    KroZcmsProfile::ElementHolder m_Mine;
+    KroZcmsProfile::ElementHolder m_Theirs;
+    T const* a = nullptr;
+    T const* b = nullptr;
+};
+} // namespace
+
 bool KroZcmsProfile::compareToneCurve(icTagSignature signature, KroZcmsProfile const& reference) const
 {
-    if (!IsOpen() || !reference.IsOpen())
+    ElementPair<KroZcmsElementCurve> const curves(*this, reference, signature);
+    if (!curves || curves.a->m_nCount != curves.b->m_nCount)
         return false;
-    ElementHolder mine;
-    ElementHolder theirs;
-    if (GetElement(signature, mine) != 0 || reference.GetElement(signature, theirs) != 0)
-        return false;
-    auto const* a = ElementAs<KroZcmsElementCurve>(mine);
-    auto const* b = ElementAs<KroZcmsElementCurve>(theirs);
-    if (a == nullptr || b == nullptr || a->m_nCount != b->m_nCount)
-        return false;
-    if (a->m_nCount == 0)
+    if (curves.a->m_nCount == 0)
         return true;
-    if (a->m_nCount == 1)
-        return WithinTolerance(a->GetGammaValue(), b->GetGammaValue(), 0.01, 0.01);
-    return *a == *b;
+    if (curves.a->m_nCount == 1)
+        return WithinTolerance(curves.a->GetGammaValue(), curves.b->GetGammaValue(), 0.01, 0.01);
+    return *curves.a == *curves.b;
 }
 
 bool KroZcmsProfile::compareXYZvalue(icTagSignature signature, KroZcmsProfile const& reference) const
 {
-    if (!IsOpen() || !reference.IsOpen())
-        return false;
-    ElementHolder mine;
-    ElementHolder theirs;
-    if (GetElement(signature, mine) != 0 || reference.GetElement(signature, theirs) != 0)
-        return false;
-    auto const* a = ElementAs<KroZcmsElementXYZ>(mine);
-    auto const* b = ElementAs<KroZcmsElementXYZ>(theirs);
-    return a != nullptr && b != nullptr && WithinTolerance(a->X(), b->X(), 0.001, 0.001) &&
-           WithinTolerance(a->Y(), b->Y(), 0.001, 0.001) && WithinTolerance(a->Z(), b->Z(), 0.001, 0.001);
+    ElementPair<KroZcmsElementXYZ> const xyz(*this, reference, signature);
+    return xyz && WithinTolerance(xyz.a->X(), xyz.b->X(), 0.001, 0.001) &&
+           WithinTolerance(xyz.a->Y(), xyz.b->Y(), 0.001, 0.001) &&
+           WithinTolerance(xyz.a->Z(), xyz.b->Z(), 0.001, 0.001);
 }
 
 namespace {
