@@ -30,7 +30,7 @@ int16_t KroXcmsProfile::Open(unsigned char mode)
     int16_t const r = KroZcmsProfile::Open(mode);
     if (r != 0)
         return r;
-    auto* pData = const_cast<KroZcmsProfileData*>(ProfileData());
+    KroZcmsProfileData* pData = ProfileData();
     CMProfileLocation* pLocation = pData != nullptr ? pData->GetProfileLocation() : nullptr;
     if (pLocation != nullptr && m_pRef == nullptr && CMOpenProfile(&m_pRef, pLocation) != noErr)
         m_pRef = nullptr;

@@ -118,6 +118,7 @@ public:
     KroZcmsProfileData const* ProfileData() const { return m_pData.get(); }
 
 protected:
+    KroZcmsProfileData* ProfileData() { return m_pData.get(); }
     // Clears the open state.
     void init();
     // The element made over a copy of bytes, or null.

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     KroZcmsProfile profile(bytes);
     if (profile.Open(KroZcmsProfile::kModeRead) != 0)
         return 0;
-    KroZcmsProfileData const* held = profile.ProfileData();
+    KroZcmsProfileData const* held = static_cast<KroZcmsProfile const&>(profile).ProfileData();
     uint8_t const* begin = held->Bytes();
     uint8_t const* end = begin + held->Length();
     if (profile.GetHeader() == nullptr)
