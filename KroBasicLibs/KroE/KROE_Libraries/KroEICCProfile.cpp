@@ -14,8 +14,8 @@
 #include "KroZStorageFile.h"
 
 KroZBlockSemaphoreX KroEICCProfile::m_Lock;
-KroZListTemplate<KroYPathSpecA> KroEICCProfile::m_ICCProfileCacheList;
-KroZObjContainer<KroXcmsProfile> KroEICCProfile::m_spKRORGBProfile;
+KroZListTemplate<KroYPathSpecA>& KroEICCProfile::m_ICCProfileCacheList = *new KroZListTemplate<KroYPathSpecA>;
+KroZObjContainer<KroXcmsProfile>& KroEICCProfile::m_spKRORGBProfile = *new KroZObjContainer<KroXcmsProfile>;
 bool KroEICCProfile::m_bKRORGBBuilt = false;
 
 namespace {

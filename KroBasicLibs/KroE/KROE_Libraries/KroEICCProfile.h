@@ -44,8 +44,10 @@ private:
     static bool IsCachedLocked(KroYPathSpecA const& path);
     static bool FileHolds(KroYPathSpecA const& path, void const* pBytes, int size);
 
+    // The list and the holder are made once and never destroyed: the KRORGB profile outlives
+    // every caller, and nothing they hold may be released after the engine's allocators are gone.
     static KroZBlockSemaphoreX m_Lock;
-    static KroZListTemplate<KroYPathSpecA> m_ICCProfileCacheList;  // guarded by m_Lock
-    static KroZObjContainer<KroXcmsProfile> m_spKRORGBProfile;     // guarded by m_Lock
+    static KroZListTemplate<KroYPathSpecA>& m_ICCProfileCacheList;  // guarded by m_Lock
+    static KroZObjContainer<KroXcmsProfile>& m_spKRORGBProfile;     // guarded by m_Lock
     static bool m_bKRORGBBuilt;                                    // guarded by m_Lock
 };
