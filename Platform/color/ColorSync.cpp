@@ -75,7 +75,7 @@ std::vector<std::string> ProfileFolders()
 // The header of an ICC file, or false when the file is none.
 bool ReadHeader(std::string const& path, CM2Header& header)
 {
-    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     unsigned char bytes[kHeaderBytes];
@@ -108,6 +108,9 @@ public:
                     return r;
                 continue;
             }
+            // Only regular files (also through links): opening a FIFO or a device could block.
+            if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
             if (OSErr const r = Visit(path); r != noErr)
                 return r;
         }
