@@ -2,6 +2,9 @@
 
 #include <lcms2.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "CodecsTestData.h"
 #include "TestData.h"
 
@@ -81,4 +84,36 @@ std::vector<uint8_t> IccProfileBuilder::Build() const
     bytes.insert(bytes.end(), data.begin(), data.end());
     IccPutBigEndian32(bytes, 0, static_cast<uint32_t>(bytes.size()));
     return bytes;
+}
+
+IccProfileFolderEnvironment::IccProfileFolderEnvironment(std::string const& home, std::string const& dataHome,
+                                                         std::string const& dataDirs)
+{
+    std::pair<char const*, std::string const*> const settings[] = {
+        {"HOME", &home}, {"XDG_DATA_HOME", &dataHome}, {"XDG_DATA_DIRS", &dataDirs}};
+    for (auto const& [name, value] : settings) {
+        char const* old = std::getenv(name);
+        m_Saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        setenv(name, value->c_str(), 1);
+    }
+}
+
+IccProfileFolderEnvironment::~IccProfileFolderEnvironment()
+{
+    for (Saved const& saved : m_Saved) {
+        if (saved.set)
+            setenv(saved.name.c_str(), saved.value.c_str(), 1);
+        else
+            unsetenv(saved.name.c_str());
+    }
+}
+
+std::vector<std::string> IccPathsUnder(std::string const& root, std::vector<std::string> const& paths)
+{
+    std::vector<std::string> under;
+    for (std::string const& path : paths) {
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
+            under.push_back(path.substr(root.size() + 1));
+    }
+    return under;
 }

@@ -39,3 +39,24 @@ struct IccProfileBuilder {
 
 uint32_t IccBigEndian32(std::vector<uint8_t> const& bytes, std::size_t at);
 void IccPutBigEndian32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value);
+
+// Points HOME, XDG_DATA_HOME and XDG_DATA_DIRS elsewhere for the profile-folder searches and puts
+// them back when it goes.
+class IccProfileFolderEnvironment {
+public:
+    IccProfileFolderEnvironment(std::string const& home, std::string const& dataHome, std::string const& dataDirs);
+    ~IccProfileFolderEnvironment();
+    IccProfileFolderEnvironment(IccProfileFolderEnvironment const&) = delete;
+    IccProfileFolderEnvironment& operator=(IccProfileFolderEnvironment const&) = delete;
+
+private:
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> m_Saved;
+};
+
+// The paths that lie under root, relative to it, in their order.
+std::vector<std::string> IccPathsUnder(std::string const& root, std::vector<std::string> const& paths);

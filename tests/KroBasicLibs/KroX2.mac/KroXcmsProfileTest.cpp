@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,30 +195,14 @@ class KroXcmsProfileSearch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
-            char const* value = std::getenv(name);
-            m_Saved.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-        }
         m_Tree.MakeFolder("home");
         m_Tree.MakeFolder("data/icc/nested");
         m_Tree.MakeFolder("system/color/icc");
-        setenv("HOME", m_Tree.Path("home").c_str(), 1);
-        setenv("XDG_DATA_HOME", m_Tree.Path("data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", m_Tree.Path("system").c_str(), 1);
         m_Tree.WriteFile("data/icc/display.icc", AsText(SmallProfile(icSigDisplayClass)));
         m_Tree.WriteFile("data/icc/nested/display2.icm", AsText(SmallProfile(icSigDisplayClass)));
         m_Tree.WriteFile("data/icc/scanner.icc", AsText(SmallProfile(icSigInputClass)));
         m_Tree.WriteFile("data/icc/notes.txt", std::string(200, 'n'));
         m_Tree.WriteFile("system/color/icc/printer.icc", AsText(SmallProfile(icSigOutputClass)));
-    }
-    void TearDown() override
-    {
-        for (auto const& [name, value] : m_Saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
     }
 
     static std::vector<std::string> Listed(KroZListTemplate<KroYPathSpecA> const& list)
@@ -231,15 +214,11 @@ protected:
     }
     std::vector<std::string> Ours(std::vector<std::string> const& paths) const
     {
-        std::vector<std::string> ours;
-        for (std::string const& path : paths)
-            if (path.rfind(m_Tree.Root(), 0) == 0)
-                ours.push_back(path.substr(m_Tree.Root().size() + 1));
-        return ours;
+        return IccPathsUnder(m_Tree.Root(), paths);
     }
 
     PlatformFileTempTree m_Tree;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+    IccProfileFolderEnvironment m_Environment{m_Tree.Path("home"), m_Tree.Path("data"), m_Tree.Path("system")};
 };
 
 TEST_F(KroXcmsProfileSearch, ClassFilterAndFolders)

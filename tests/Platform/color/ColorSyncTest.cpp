@@ -8,8 +8,6 @@
 #include <lcms2.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +48,6 @@ class ColorSyncFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
-            char const* value = std::getenv(name);
-            m_Saved.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-        }
         std::vector<uint8_t> const profile = IccLcmsSRGB(2.1);
         std::string const text(profile.begin(), profile.end());
         m_Tree.MakeFolder("home/.color/icc");
@@ -66,18 +60,6 @@ protected:
         m_Tree.WriteFile("elsewhere/d.icc", text);
         m_Tree.MakeLink("one/icc/linked", m_Tree.Path("elsewhere"));
         ASSERT_EQ(mkfifo(m_Tree.Path("one/icc/pipe.icc").c_str(), 0600), 0);
-        setenv("HOME", m_Tree.Path("home").c_str(), 1);
-        setenv("XDG_DATA_HOME", m_Tree.Path("nothing").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (m_Tree.Path("one") + ":" + m_Tree.Path("two") + ":" + m_Tree.Path("one")).c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (auto const& [name, value] : m_Saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
     }
 
     struct Visits {
@@ -93,15 +75,12 @@ protected:
     }
     std::vector<std::string> Ours(std::vector<std::string> const& paths) const
     {
-        std::vector<std::string> ours;
-        for (std::string const& path : paths)
-            if (path.rfind(m_Tree.Root(), 0) == 0)
-                ours.push_back(path.substr(m_Tree.Root().size() + 1));
-        return ours;
+        return IccPathsUnder(m_Tree.Root(), paths);
     }
 
     PlatformFileTempTree m_Tree;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+    IccProfileFolderEnvironment m_Environment{m_Tree.Path("home"), m_Tree.Path("nothing"),
+                                              m_Tree.Path("one") + ":" + m_Tree.Path("two") + ":" + m_Tree.Path("one")};
 };
 
 TEST_F(ColorSyncFolders, EachFolderOnceNoLinkedFoldersNoPipesAndStopByAnswer)
