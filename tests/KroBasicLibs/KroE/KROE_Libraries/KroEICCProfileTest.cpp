@@ -6,6 +6,7 @@
 #include "PlatformFileTempTree.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "ColorSync.h"
 #include "KroE.h"
 #include "KroEICCProfile.h"
 #include "KroXcmsProfile.h"
@@ -173,6 +175,11 @@ TEST(KroEICCProfileKRORGB, OneDisplayProfileOfGammaOneInD50)
         sum[1] += xyz.Y();
         sum[2] += xyz.Z();
     }
+    // Little CMS reads the same colorant from the bytes behind the reference.
+    cmsHPROFILE lcms = CMGetLcmsProfile(static_cast<CMProfileRef>(profile->GetHandle()));
+    ASSERT_NE(lcms, nullptr);
+    auto const& blue = dynamic_cast<KroZcmsProfile::KroZcmsElementXYZ const&>(*holder.Get());
+    EXPECT_NEAR(static_cast<cmsCIEXYZ const*>(cmsReadTag(lcms, cmsSigBlueColorantTag))->Z, blue.Z(), 1e-6);
     // Primaries adapted to D50 add up to the D50 white.
     EXPECT_NEAR(sum[0], 0.9642, 0.002);
     EXPECT_NEAR(sum[1], 1.0, 0.002);
