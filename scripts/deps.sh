@@ -10,8 +10,10 @@ packages=(
   libsqlite3-dev libpng-dev zlib1g-dev libbz2-dev libboost-regex-dev
   # tests/CMakeLists.txt and bench/CMakeLists.txt
   libgtest-dev libbenchmark-dev
-  # Little CMS 2 and pkg-config to find it: the CIE colour tests use it as their reference
+  # Little CMS 2 and pkg-config to find it: the engine's ColorSync stand-in and the colour tests
   liblcms2-dev pkg-config
+  # transicc: the ICC profile tests convert through the profiles we write
+  liblcms2-utils
   # the bzip2 tool: the bzip2 decompression tests compare against its streams
   bzip2
   # exiftool: the Photoshop head, image resource and IPTC tests compare against its listing

@@ -87,3 +87,70 @@ enum icTechnologySignature : uint32_t {
     icSigSilkscreen = 0x73696C6B,             // 'silk'
     icSigFlexography = 0x666C6578,            // 'flex'
 };
+
+// The signature whose big-endian bytes are the four characters.
+constexpr uint32_t KroZcmsFourCC(char const (&text)[5])
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 | static_cast<uint8_t>(text[3]);
+}
+
+enum icTagSignature : uint32_t {
+    icSigBlueColorantTag = KroZcmsFourCC("bXYZ"),
+    icSigBlueTRCTag = KroZcmsFourCC("bTRC"),
+    icSigCopyrightTag = KroZcmsFourCC("cprt"),
+    icSigDeviceMfgDescTag = KroZcmsFourCC("dmnd"),
+    icSigDeviceModelDescTag = KroZcmsFourCC("dmdd"),
+    icSigGreenColorantTag = KroZcmsFourCC("gXYZ"),
+    icSigGreenTRCTag = KroZcmsFourCC("gTRC"),
+    icSigLuminanceTag = KroZcmsFourCC("lumi"),
+    icSigMeasurementTag = KroZcmsFourCC("meas"),
+    icSigMediaBlackPointTag = KroZcmsFourCC("bkpt"),
+    icSigMediaWhitePointTag = KroZcmsFourCC("wtpt"),
+    icSigProfileDescriptionTag = KroZcmsFourCC("desc"),
+    icSigProfileSequenceDescTag = KroZcmsFourCC("pseq"),
+    icSigRedColorantTag = KroZcmsFourCC("rXYZ"),
+    icSigRedTRCTag = KroZcmsFourCC("rTRC"),
+    icSigTechnologyTag = KroZcmsFourCC("tech"),
+    icSigViewingCondDescTag = KroZcmsFourCC("vued"),
+    icSigViewingConditionsTag = KroZcmsFourCC("view"),
+};
+
+enum icProfileClassSignature : uint32_t {
+    icSigInputClass = KroZcmsFourCC("scnr"),
+    icSigDisplayClass = KroZcmsFourCC("mntr"),
+    icSigOutputClass = KroZcmsFourCC("prtr"),
+    icSigLinkClass = KroZcmsFourCC("link"),
+    icSigAbstractClass = KroZcmsFourCC("abst"),
+    icSigColorSpaceClass = KroZcmsFourCC("spac"),
+    icSigNamedColorClass = KroZcmsFourCC("nmcl"),
+};
+
+enum icColorSpaceSignature : uint32_t {
+    icSigXYZData = KroZcmsFourCC("XYZ "),
+    icSigLabData = KroZcmsFourCC("Lab "),
+    icSigRgbData = KroZcmsFourCC("RGB "),
+    icSigGrayData = KroZcmsFourCC("GRAY"),
+    icSigCmykData = KroZcmsFourCC("CMYK"),
+};
+
+enum icPlatformSignature : uint32_t {
+    icSigMacintosh = KroZcmsFourCC("APPL"),
+    icSigMicrosoft = KroZcmsFourCC("MSFT"),
+    icSigSolaris = KroZcmsFourCC("SUNW"),
+    icSigSGI = KroZcmsFourCC("SGI "),
+    icSigTaligent = KroZcmsFourCC("TGNT"),
+};
+
+constexpr uint32_t icMagicNumber = KroZcmsFourCC("acsp");
+// Manufacturer and creator of the profiles the engine makes.
+constexpr uint32_t kKroZcmsEngineSignature = KroZcmsFourCC("KRO ");
+
+// One tag-table entry as stored: signature, offset, size, each big-endian.
+struct icTag {
+    uint8_t sig[4];
+    uint8_t offset[4];
+    uint8_t size[4];
+};
+static_assert(sizeof(icTag) == 12, "a tag-table entry is 12 bytes");
