@@ -65,8 +65,12 @@ int16_t KroYThreadBase::CreateTask(bool bWithPrm, void* prm)
     auto* pParameter = new (std::nothrow) TaskParameter{this, bWithPrm, prm, GetRunEnd()};
     if (pParameter == nullptr)
         return KROZ_ERR_THREAD_CREATE;
+    // The start level is recorded before the task can run: its BeforeRun compares against it, and
+    // a task that saw the level of before would put that level back after ours.
+    const int32_t previous = m_nCurrentPriority.exchange(m_nStartPriority, std::memory_order_relaxed);
     MPTaskID task = nullptr;
     if (MPCreateTask(thread_entry_mac_mp, pParameter, 0, &task) != noErr) {
+        m_nCurrentPriority.store(previous, std::memory_order_relaxed);
         delete pParameter;
         return KROZ_ERR_THREAD_CREATE;
     }
