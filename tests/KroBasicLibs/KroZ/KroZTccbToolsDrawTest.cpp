@@ -1,0 +1,140 @@
+#include "KroZTccbTools.h"
+
+#include <gtest/gtest.h>
+
+#include "KroZPolygon2.h"
+#include "KroZTccbToolsTestSupport.h"
+
+using namespace toolstest;
+using tccbtest::Store;
+
+namespace {
+
+const KroZPixel32 kInk(10, 20, 30, 255);
+const KroZRect kWindow(-20, -20, 40, 40);
+
+class KroZTccbToolsDraw : public ::testing::Test {
+protected:
+    Store m_Store{8 << 20, kBlockBytes};
+    KroZTccb* m_pImage = m_Store.New(4);
+    Points Drawn() { return Changed(*m_pImage, kWindow); }
+};
+
+Points Row(int y, int from, int to)
+{
+    Points p;
+    for (int x = from; x <= to; ++x)
+        p.emplace(x, y);
+    return p;
+}
+
+Points Join(std::initializer_list<Points> parts)
+{
+    Points out;
+    for (const Points& p : parts)
+        out.insert(p.begin(), p.end());
+    return out;
+}
+
+// The cells of a glyph given as 5 rows of 4 characters, '#' set.
+Points Glyph(int x, int y, std::initializer_list<const char*> rows)
+{
+    Points out;
+    int r = 0;
+    for (const char* row : rows) {
+        for (int c = 0; c < 4; ++c)
+            if (row[c] == '#')
+                out.emplace(x + c, y + r);
+        ++r;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(KroZTccbToolsDraw, LinesTruncateTowardZero)
+{
+    KroZTccbTools::DrawLine(m_pImage, KroZPoint(0, 0), KroZPoint(3, 1), kInk);
+    EXPECT_EQ(Drawn(), (Points{{0, 0}, {1, 0}, {2, 0}, {3, 1}}));
+    KroZTccb* other = m_Store.New(4);
+    KroZTccbTools::DrawLine(other, KroZPoint(0, 0), KroZPoint(3, -1), kInk);
+    EXPECT_EQ(Changed(*other, kWindow), (Points{{0, 0}, {1, 0}, {2, 0}, {3, -1}}));
+    KroZTccb* dot = m_Store.New(4);
+    KroZTccbTools::DrawLine(dot, KroZPoint(5, 6), KroZPoint(5, 6), kInk);
+    EXPECT_EQ(Changed(*dot, kWindow), (Points{{5, 6}}));
+    KroZTccb* eight = m_Store.New(8);
+    KroZTccbTools::DrawLine(eight, KroZPoint(0, 0), KroZPoint(3, 1), kInk);
+    EXPECT_EQ(eight->GetBlockNumber(0, 0), -1) << "a 4-byte colour is not written into 8-byte pixels";
+}
+
+TEST_F(KroZTccbToolsDraw, SymmetricCircleRadii)
+{
+    EXPECT_EQ(KroZTccbTools::DrawCircle_HS(m_pImage, 5, 5, -1, &kInk), -1);
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_EQ(KroZTccbTools::DrawCircle_HS(m_pImage, 5, 5, 0, &kInk), 0);
+    EXPECT_EQ(Drawn(), (Points{{5, 5}}));
+    KroZTccb* one = m_Store.New(4);
+    EXPECT_EQ(KroZTccbTools::DrawCircle_HS(one, 5, 5, 1, &kInk), 0);
+    EXPECT_EQ(Changed(*one, kWindow), (Points{{5, 4}, {5, 6}, {4, 5}, {6, 5}}));
+    KroZTccb* two = m_Store.New(4);
+    EXPECT_EQ(KroZTccbTools::DrawCircle_HS(two, 0, 0, 2, &kInk), 0);
+    EXPECT_EQ(Changed(*two, kWindow), (Points{{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1}, {-1, -2}, {0, -2},
+                                              {1, -2}, {-1, 2}, {0, 2}, {1, 2}}));
+}
+
+TEST_F(KroZTccbToolsDraw, RowCircleOfRadiusTwo)
+{
+    EXPECT_EQ(KroZTccbTools::DrawCircle(m_pImage, KroZPoint(0, 0), 2, kInk), 0);
+    EXPECT_EQ(Drawn(), Join({Row(-2, -1, 1), {{-2, -1}, {2, -1}, {-2, 0}, {2, 0}}, Row(1, -1, 1), {{0, 2}}}));
+    KroZTccb* zero = m_Store.New(4);
+    EXPECT_EQ(KroZTccbTools::DrawCircle(zero, KroZPoint(7, 8), 0, kInk), 0);
+    EXPECT_EQ(Changed(*zero, kWindow), (Points{{7, 8}}));
+}
+
+TEST_F(KroZTccbToolsDraw, FramesAroundTheOutline)
+{
+    KroZTccbTools::DrawRect(m_pImage, KroZRect(10, 10, 20, 20), kInk, 3);
+    Points expected;
+    for (int y = 9; y < 21; ++y)
+        for (int x = 9; x < 21; ++x)
+            if (!(x >= 12 && x < 18 && y >= 12 && y < 18))
+                expected.emplace(x, y);
+    EXPECT_EQ(Drawn(), expected);
+
+    KroZTccb* thin = m_Store.New(4);
+    KroZTccb* outline = m_Store.New(4);
+    KroZTccbTools::DrawRect(thin, KroZRect(2, 3, 8, 7), kInk, 1);
+    KroZTccbTools::DrawRect(outline, KroZRect(2, 3, 8, 7), kInk);
+    EXPECT_EQ(Changed(*thin, kWindow), Changed(*outline, kWindow));
+    EXPECT_EQ(Changed(*outline, kWindow).size(), 16u);
+
+    KroZTccb* relief = m_Store.New(4);
+    const KroZPixel32 dark(1, 1, 1, 255);
+    KroZTccbTools::Draw3DRect(relief, KroZRect(0, 0, 4, 4), kInk, dark);
+    EXPECT_EQ(At(*relief, 3, 0), Word(kInk)) << "top-right corner takes the top-left colour";
+    EXPECT_EQ(At(*relief, 0, 3), Word(kInk));
+    EXPECT_EQ(At(*relief, 3, 3), Word(dark));
+}
+
+TEST_F(KroZTccbToolsDraw, ArrowHead)
+{
+    EXPECT_EQ(KroZTccbTools::DrawArrow(m_pImage, KroZPoint(0, 0), KroZPoint(10, 0), kInk, 4), 0);
+    const Points drawn = Drawn();
+    EXPECT_EQ(drawn, Join({Row(0, 0, 10), {{7, 3}, {8, 2}, {9, 1}, {7, -3}, {8, -2}, {9, -1}}}));
+    EXPECT_EQ(KroZTccbTools::DrawArrow(nullptr, KroZPoint(0, 0), KroZPoint(10, 0), kInk, 4), -1);
+}
+
+TEST_F(KroZTccbToolsDraw, DigitTextWithLineFeed)
+{
+    ASSERT_EQ(KroZTccbTools::DrawDigit(m_pImage, 2, 3, "1.5\n-2", &kInk), 0);
+    EXPECT_EQ(Drawn(), Join({Glyph(2, 3, {"..#.", "..#.", "..#.", "..#.", "..#."}),
+                             Glyph(7, 3, {"....", "....", "....", "..#.", "..#."}),
+                             Glyph(12, 3, {"####", "#...", "####", "...#", "####"}),
+                             Glyph(2, 9, {"....", "....", "####", "....", "...."}),
+                             Glyph(7, 9, {"####", "...#", "####", "#...", "####"})}));
+    KroZTccb* other = m_Store.New(4);
+    ASSERT_EQ(KroZTccbTools::DrawDigit(other, 0, 0, 'x', &kInk), 0);
+    EXPECT_EQ(Changed(*other, kWindow), Glyph(0, 0, {"#..#", ".##.", ".##.", ".##.", "#..#"}));
+    ASSERT_EQ(KroZTccbTools::DrawDigit(other, 20, 0, " \r%", &kInk), 0);
+    EXPECT_EQ(Changed(*other, KroZRect(20, 0, 30, 5)), Glyph(20, 0, {"....", "#..#", "..#.", ".#..", "#..#"}));
+}
