@@ -138,3 +138,25 @@ TEST_F(KroZTccbToolsDraw, DigitTextWithLineFeed)
     ASSERT_EQ(KroZTccbTools::DrawDigit(other, 20, 0, " \r%", &kInk), 0);
     EXPECT_EQ(Changed(*other, KroZRect(20, 0, 30, 5)), Glyph(20, 0, {"....", "#..#", "..#.", ".#..", "#..#"}));
 }
+
+TEST_F(KroZTccbToolsDraw, PolygonDebugDrawingIsArrowsBetweenScaledVertices)
+{
+    KroZPolygon2 square;
+    for (const _KROZVECTOR2& v : {_KROZVECTOR2{0, 0}, _KROZVECTOR2{4, 0}, _KROZVECTOR2{4, 4}, _KROZVECTOR2{0, 4}})
+        square.InsBottom(v);
+    EXPECT_EQ(square.DebugDrawTccb(m_pImage, kInk, 2.0), 0);
+    KroZTccb* arrows = m_Store.New(4);
+    const KroZPoint corners[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    for (int k = 0; k < 4; ++k)
+        KroZTccbTools::DrawArrow(arrows, corners[k], corners[(k + 1) % 4], kInk, 5);
+    EXPECT_EQ(Drawn(), Changed(*arrows, kWindow));
+    EXPECT_EQ(At(*m_pImage, 4, -4), Word(kInk)) << "head of the first edge, pointing along +x";
+    EXPECT_EQ(At(*m_pImage, -4, -4), 0u);
+
+    KroZPolygon2 line;
+    line.InsBottom({0, 0});
+    line.InsBottom({5, 5});
+    KroZTccb* untouched = m_Store.New(4);
+    EXPECT_EQ(line.DebugDrawTccb(untouched, kInk, 1.0), 0);
+    EXPECT_TRUE(Changed(*untouched, kWindow).empty());
+}
