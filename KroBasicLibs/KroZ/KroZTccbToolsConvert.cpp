@@ -9,7 +9,7 @@
 #include "KroZMem.h"
 #include "KroZTccb.h"
 #include "KroZTccbPixelsIO.h"
-#include "KroZTccbSequential.h"
+#include "KroZTccbSequentialHolder.h"
 #include "KroZTccbTools.h"
 
 namespace {
@@ -65,23 +65,6 @@ std::unique_ptr<uint8_t[]> RunBuffer(const KroZTccbPixelsIO& io)
 {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(io.GetRunLength()) * 4]);
 }
-
-// A sequential access ended when the holder leaves scope.
-struct SequentialEnd {
-    KroZTccb* pTccb;
-    KroZTccbSequential* pAccess;
-    ~SequentialEnd()
-    {
-        if (pAccess != nullptr)
-            pTccb->EndSequentialAccess(pAccess);
-    }
-    KROZSTATUS End()
-    {
-        KroZTccbSequential* p = pAccess;
-        pAccess = nullptr;
-        return p != nullptr ? pTccb->EndSequentialAccess(p) : static_cast<KROZSTATUS>(KROZ_OK);
-    }
-};
 
 // The block starts at or before v and the block end after v - 1, in one image's geometry.
 int64_t BlockStart(int64_t v, int32_t size) { return KroZTccb::FloorDiv(v, size) * size; }
@@ -165,9 +148,9 @@ KROZSTATUS KroZTccbTools::Convert64to32(KroZTccb* pDst, KroZTccb* pSrc, const Kr
         return KROZ_ERR_FAILED;
     const KroZRect r = pCovered != nullptr ? WholeBlocks(rect, *pSrc, *pDst) : rect;
 
-    SequentialEnd reader{pSrc, pSrc->BeginSequentialAccess(r, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr)};
-    SequentialEnd writer{pDst, pDst->BeginSequentialAccess(r, 1, 1, 1, KroZTccb::TRANSFER_COPY, nullptr, nullptr)};
-    if (reader.pAccess == nullptr || writer.pAccess == nullptr)
+    KroZTccbSequentialHolder reader(pSrc, r, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    KroZTccbSequentialHolder writer(pDst, r, 1, 1, 1, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    if (!reader || !writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     const int64_t width = static_cast<int64_t>(r.right) - r.left;
     if (width > INT32_MAX / 4)
@@ -178,12 +161,12 @@ KROZSTATUS KroZTccbTools::Convert64to32(KroZTccb* pDst, KroZTccb* pSrc, const Kr
         return KROZ_ERR_NO_MEMORY;
     auto* pRow = reinterpret_cast<_KROZPIXEL32*>(temp.get());
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        const auto* pLine = static_cast<const _KROZPIXEL64*>(reader.pAccess->GetLine());
+        const auto* pLine = static_cast<const _KROZPIXEL64*>(reader->GetLine());
         if (pLine == nullptr)
             return KROZ_ERR_TCCB_NO_ACCESS;
         if (const int status = pConvert->ConvertTo32(pRow, pLine, static_cast<int>(width)); status != 0)
             return static_cast<KROZSTATUS>(status);
-        if (const KROZSTATUS status = writer.pAccess->SetLine(pRow); status != KROZ_OK)
+        if (const KROZSTATUS status = writer->SetLine(pRow); status != KROZ_OK)
             return status;
     }
     if (const KROZSTATUS status = writer.End(); status != KROZ_OK)
@@ -214,14 +197,14 @@ KROZSTATUS KroZTccbTools::MakeRGBPixelBuffer(KroZTccb* pTccb, KroZBuffer<unsigne
     if (pBuffer->NewFunc(static_cast<int32_t>(rowBytes * height), 1) == nullptr)
         return KROZ_ERR_FAILED;
 
-    SequentialEnd reader{pTccb, pTccb->BeginSequentialAccess(r, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr)};
-    if (reader.pAccess == nullptr) {
+    KroZTccbSequentialHolder reader(pTccb, r, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    if (!reader) {
         pBuffer->DeleteFunc();
         return KROZ_ERR_TCCB_NO_ACCESS;
     }
     unsigned char* out = pBuffer->GetBuffer();
     for (size_t y = 0; y < height; ++y, out += rowBytes) {
-        const void* pLine = reader.pAccess->GetLine();
+        const void* pLine = reader->GetLine();
         if (pLine == nullptr) {
             pBuffer->DeleteFunc();
             return KROZ_ERR_TCCB_NO_ACCESS;

@@ -15,7 +15,7 @@
 #include "KroZProgress.h"
 #include "KroZTccb.h"
 #include "KroZTccbDuplicate.h"
-#include "KroZTccbSequential.h"
+#include "KroZTccbSequentialHolder.h"
 #include "KroZTccbTools.h"
 
 namespace {
@@ -39,31 +39,6 @@ KroZRect Intersect(const KroZRect& a, const KroZRect& b)
                      std::min(a.bottom, b.bottom));
     return r.IsEmpty() ? KroZRect() : r;
 }
-
-// A sequential access ended when the holder leaves scope.
-class Access {
-public:
-    Access(KroZTccb* pTccb, const _KROZRECT& rect, unsigned char bWrite, unsigned char optimise,
-           unsigned char bNoWholeBlock, uint32_t code, const void* pFill)
-        : m_pTccb(pTccb), m_pAccess(pTccb->BeginSequentialAccess(rect, bWrite, optimise, bNoWholeBlock, code, pFill, nullptr))
-    {
-    }
-    ~Access() { End(); }
-    Access(const Access&) = delete;
-    Access& operator=(const Access&) = delete;
-    KroZTccbSequential* operator->() const { return m_pAccess; }
-    explicit operator bool() const { return m_pAccess != nullptr; }
-    KROZSTATUS End()
-    {
-        KroZTccbSequential* p = m_pAccess;
-        m_pAccess = nullptr;
-        return p != nullptr ? m_pTccb->EndSequentialAccess(p) : static_cast<KROZSTATUS>(KROZ_OK);
-    }
-
-private:
-    KroZTccb* m_pTccb;
-    KroZTccbSequential* m_pAccess;
-};
 
 // Where the area lies in image pixels, and how area values map to columns.
 struct AreaGeometry {
@@ -146,8 +121,8 @@ template <class SpansOf>
 KROZSTATUS FillRowsBySpans(KroZTccb* pTccb, const KroZRect& target, uint32_t fill, uint32_t mask,
                            KroZProgress* pProgress, SpansOf spansOf)
 {
-    Access reader(pTccb, target, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr);
-    Access writer(pTccb, target, 1, 1, 1, KroZTccb::TRANSFER_COPY, nullptr);
+    KroZTccbSequentialHolder reader(pTccb, target, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    KroZTccbSequentialHolder writer(pTccb, target, 1, 1, 1, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
     if (!reader || !writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     const size_t width = static_cast<size_t>(static_cast<int64_t>(target.right) - target.left);
@@ -235,7 +210,7 @@ KROZSTATUS KroZTccbTools::FillArea(KroZTccb* pTccb, const KroZRect& rect, const 
     // Doubling copies keep the fill at memcpy speed for any pixel size.
     for (size_t done = pixelBytes, total = width * pixelBytes; done < total; done *= 2)
         std::memcpy(p + done, p, std::min(done, total - done));
-    Access writer(pTccb, rect, 1, 1, 0, KroZTccb::TRANSFER_COPY, nullptr);
+    KroZTccbSequentialHolder writer(pTccb, rect, 1, 1, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
     if (!writer)
         return KROZ_ERR_FAILED;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
@@ -291,7 +266,7 @@ KROZSTATUS KroZTccbTools::FillArea(KroZTccb* pTccb, const KroZArea* pArea, const
     const uint32_t code = mask == 0xFFFFFFFFu ? KroZTccb::TRANSFER_FILL
                           : pColor != nullptr ? KroZTccb::TRANSFER_FILL_COLOR
                                               : KroZTccb::TRANSFER_FILL_ALPHA;
-    Access writer(pTccb, target, 1, optimise, 1, code, value);
+    KroZTccbSequentialHolder writer(pTccb, target, 1, optimise, 1, code, value, nullptr);
     if (!writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     for (int32_t row = target.top; row < target.bottom; ++row) {

@@ -12,7 +12,7 @@
 #include "KroZTccbDuplicate.h"
 #include "KroZTccbPixelsIO.h"
 #include "KroZTccbSection.h"
-#include "KroZTccbSequential.h"
+#include "KroZTccbSequentialHolder.h"
 #include "KroZTccbStretchSampler.h"
 #include "KroZTccbTools.h"
 
@@ -133,32 +133,6 @@ uint32_t WriterCode(KroZTccbTools::_ALPHABLEND_METHOD method)
     }
 }
 
-// A sequential access closed when the holder leaves scope; Close answers the writer's status.
-class Sequential {
-public:
-    Sequential(KroZTccb* pTccb, const _KROZRECT& rect, unsigned char bWrite, unsigned char optimise, uint32_t code,
-               KroZColorBlend* pBlend)
-        : m_pTccb(pTccb), m_pAccess(pTccb->BeginSequentialAccess(rect, bWrite, optimise, 0, code, nullptr, pBlend))
-    {
-    }
-    ~Sequential() { Close(); }
-    Sequential(const Sequential&) = delete;
-    Sequential& operator=(const Sequential&) = delete;
-
-    KroZTccbSequential* operator->() const { return m_pAccess; }
-    explicit operator bool() const { return m_pAccess != nullptr; }
-    KROZSTATUS Close()
-    {
-        KroZTccbSequential* p = m_pAccess;
-        m_pAccess = nullptr;
-        return p != nullptr ? m_pTccb->EndSequentialAccess(p) : static_cast<KROZSTATUS>(KROZ_OK);
-    }
-
-private:
-    KroZTccb* m_pTccb;
-    KroZTccbSequential* m_pAccess;
-};
-
 // Scaled rows through the sampler: the common part of both stretches.
 KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, const KroZMapping2& mapping,
                        uint32_t code, KroZColorBlend* pBlend, unsigned char optimise, KroZProgress* pProgress)
@@ -169,8 +143,8 @@ KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, 
         return KROZ_ERR_TCCB_PIXEL_BYTES;
     const KroZRect srcRect = KroZTccbStretchSampler::SourceRect(mapping, dstRect);
     TransferEnd end(pDst, dstRect, pProgress);
-    Sequential reader(pSrc, srcRect, 0, 0, KroZTccb::TRANSFER_COPY, nullptr);
-    Sequential writer(pDst, dstRect, 1, optimise, code, pBlend);
+    KroZTccbSequentialHolder reader(pSrc, srcRect, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    KroZTccbSequentialHolder writer(pDst, dstRect, 1, optimise, 0, code, nullptr, pBlend);
     if (!reader || !writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     KroZTccbStretchSampler sampler;
@@ -181,7 +155,7 @@ KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, 
             static_cast<int64_t>(dstRect.bottom) - dstRect.top, INT32_MAX)));
     KROZSTATUS status = sampler.Run([&reader] { return static_cast<const void*>(reader->GetLine()); },
                                     [&writer](const void* pLine) { return writer->SetLine(pLine); }, pProgress);
-    const KROZSTATUS closed = writer.Close();
+    const KROZSTATUS closed = writer.End();
     return status != KROZ_OK ? status : closed;
 }
 
@@ -262,11 +236,11 @@ KROZSTATUS KroZTccbTools::BlockTransferEx(KroZTccb* pSrc, const KroZRect& srcRec
         return KROZ_ERR_TCCB_PIXEL_BYTES;
     TransferEnd end(pDst, dstRect, nullptr);
     // The writer blends each line into what the destination holds, so no separate read of it.
-    Sequential reader(pSrc, srcRect, 0, 0, KroZTccb::TRANSFER_COPY, nullptr);
-    Sequential writer(pDst, dstRect, 1, 0, method == ALPHABLEND_BLEND ? KroZTccb::TRANSFER_COLOR_BLEND
-                                           : method == ALPHABLEND_COPY ? KroZTccb::TRANSFER_COPY
-                                                                       : KroZTccb::TRANSFER_COMPOSITE,
-                      nullptr);
+    KroZTccbSequentialHolder reader(pSrc, srcRect, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    const uint32_t code = method == ALPHABLEND_BLEND  ? KroZTccb::TRANSFER_COLOR_BLEND
+                          : method == ALPHABLEND_COPY ? KroZTccb::TRANSFER_COPY
+                                                      : KroZTccb::TRANSFER_COMPOSITE;
+    KroZTccbSequentialHolder writer(pDst, dstRect, 1, 0, 0, code, nullptr, nullptr);
     if (!reader || !writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     for (int32_t y = srcRect.top; y < srcRect.bottom; ++y) {
@@ -276,7 +250,7 @@ KROZSTATUS KroZTccbTools::BlockTransferEx(KroZTccb* pSrc, const KroZRect& srcRec
         if (const KROZSTATUS status = writer->SetLine(pLine); status != KROZ_OK)
             return status;
     }
-    return writer.Close();
+    return writer.End();
 }
 
 KROZSTATUS KroZTccbTools::BlockXFer(KroZTccb* pSrc, const _KROZRECT& srcRect, const _KROZPOINT& dstPos, KroZTccb* pDst)
