@@ -73,7 +73,7 @@ KROZSTATUS KroZTccbStretchSampler::Init(const KroZMapping2& mapping, const KroZR
     return Clamped(rows, height, srcRect.top, srcHeight, &m_SrcRow);
 }
 
-KROZSTATUS KroZTccbStretchSampler::Run(const NextSourceLine& next, const PutLine& put, KroZProgress* pProgress) const
+KROZSTATUS KroZTccbStretchSampler::Run(RowSource& source, const PutLine& put, KroZProgress* pProgress) const
 {
     std::vector<_KROZPIXEL32> line;
     try {
@@ -81,22 +81,20 @@ KROZSTATUS KroZTccbStretchSampler::Run(const NextSourceLine& next, const PutLine
     } catch (const std::bad_alloc&) {
         return KROZ_ERR_NO_MEMORY;
     }
-    const _KROZPIXEL32* pSource = nullptr;
-    int32_t held = -1;  // source row of pSource, relative to the source top
+    if (!source.Prepare(m_SrcColumn, m_SrcRow))
+        return KROZ_ERR_TCCB_NO_ACCESS;
+    int32_t held = -1;  // source row the source stands on, relative to the source top
     for (const int32_t row : m_SrcRow) {
         if (pProgress != nullptr) {
             pProgress->Progress(1, 1);
             if (pProgress->IsCancel())
                 return KROZ_CANCELLED;
         }
-        while (held < row) {
-            pSource = static_cast<const _KROZPIXEL32*>(next());
-            if (pSource == nullptr)
+        for (; held < row; ++held) {
+            if (!source.NextRow())
                 return KROZ_ERR_TCCB_NO_ACCESS;
-            ++held;
         }
-        for (size_t x = 0; x < line.size(); ++x)
-            line[x] = pSource[m_SrcColumn[x]];
+        source.Gather(line.data());
         if (const KROZSTATUS status = put(line.data()); status != KROZ_OK)
             return status;
     }

@@ -1,13 +1,14 @@
 #pragma once
 // The point sampling of a scaled copy: destination pixel (x, y) takes the source pixel that the
 // mapping's inverse sends it to, clamped into the source rectangle, so the source's edge rows and
-// columns repeat beyond it. Source rows come from a forward-only line source and are each taken
-// at most once, however many destination rows use them.
+// columns repeat beyond it. Source rows come from a forward-only row source and each is visited
+// once, however many destination rows use it; only the sampled pixels of a row are read.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "KroZPixel.h"
 #include "KroZRect.h"
 #include "KroZStatus.h"
 
@@ -16,8 +17,20 @@ class KroZProgress;
 
 class KroZTccbStretchSampler {
 public:
-    // The next source row of 4-byte pixels, top to bottom; null when it cannot be had.
-    using NextSourceLine = std::function<const void*()>;
+    // The source rows, forward only.
+    class RowSource {
+    public:
+        virtual ~RowSource() = default;
+        // Called once before the rows with the columns every row will be sampled at and the
+        // rows that will be gathered (ascending, possibly repeated), relative to the source
+        // rectangle's corner; false when the source cannot prepare for them.
+        virtual bool Prepare(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) = 0;
+        // Moves to the next row, the first call to the source rectangle's top; false when the
+        // row cannot be had.
+        virtual bool NextRow() = 0;
+        // The current row's pixels at the prepared columns, in their order.
+        virtual void Gather(_KROZPIXEL32* pOut) const = 0;
+    };
     // Takes one finished destination row.
     using PutLine = std::function<KROZSTATUS(const void*)>;
 
@@ -27,9 +40,9 @@ public:
 
     // KROZ_ERR_NO_MEMORY when the index tables cannot be made.
     KROZSTATUS Init(const KroZMapping2& mapping, const KroZRect& dstRect, const KroZRect& srcRect);
-    // 0, 1 when the progress cancelled, KROZ_ERR_TCCB_NO_ACCESS for a missing source line, or the
-    // sink's status.
-    KROZSTATUS Run(const NextSourceLine& next, const PutLine& put, KroZProgress* pProgress) const;
+    // 0, 1 when the progress cancelled, KROZ_ERR_TCCB_NO_ACCESS for a source row that cannot be
+    // had, or the sink's status.
+    KROZSTATUS Run(RowSource& source, const PutLine& put, KroZProgress* pProgress) const;
 
 private:
     KroZRect m_Dst;

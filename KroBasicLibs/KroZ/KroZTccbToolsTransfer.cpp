@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "KroZColorBlend.h"
 #include "KroZMapping2.h"
@@ -31,6 +33,9 @@ bool DestinationRect(const KroZRect& srcRect, const _KROZPOINT& dstPos, KroZRect
     *pOut = KroZRect(dstPos.x, dstPos.y, static_cast<int32_t>(right), static_cast<int32_t>(bottom));
     return true;
 }
+
+// Below this a streamed copy gains nothing over the cache.
+constexpr size_t kStreamBytes = 16384;
 
 int32_t BlockOf(int64_t v, int32_t size) { return static_cast<int32_t>(KroZTccb::FloorDiv(v, size)); }
 
@@ -91,6 +96,27 @@ private:
     bool m_bHeld = false;
 };
 
+// Whole rows at the same place in two blocks of one geometry are one contiguous run. The
+// destination block is not read again soon, so the copy streams past the cache: a cached copy
+// would first read every destination line it overwrites.
+void StreamRows(const void* pSrc, void* pDst, size_t pitch, int32_t top, int32_t bottom)
+{
+    const auto* s = static_cast<const unsigned char*>(pSrc) + static_cast<size_t>(top) * pitch;
+    auto* d = static_cast<unsigned char*>(pDst) + static_cast<size_t>(top) * pitch;
+    const size_t bytes = static_cast<size_t>(bottom - top) * pitch;
+    if (bytes < kStreamBytes || reinterpret_cast<uintptr_t>(s) % 16 != 0 || reinterpret_cast<uintptr_t>(d) % 16 != 0) {
+        std::memcpy(d, s, bytes);
+        return;
+    }
+    const size_t vectors = bytes / 16;
+    const auto* sv = reinterpret_cast<const __m128i*>(s);
+    auto* dv = reinterpret_cast<__m128i*>(d);
+    for (size_t i = 0; i < vectors; ++i)
+        _mm_stream_si128(dv + i, _mm_load_si128(sv + i));
+    _mm_sfence();
+    std::memcpy(d + vectors * 16, s + vectors * 16, bytes - vectors * 16);
+}
+
 // Copies the piece [left, right) x [top, bottom) of source block (sc, sr), in source pixels,
 // into every destination block it lands on, left to right.
 KROZSTATUS CopyPiece(KroZTccb* pSrc, const void* pSrcBytes, int32_t sc, int32_t sr, int64_t left, int64_t top,
@@ -112,7 +138,10 @@ KROZSTATUS CopyPiece(KroZTccb* pSrc, const void* pSrcBytes, int32_t sc, int32_t 
                              static_cast<int32_t>(bottom - static_cast<int64_t>(sr) * sh));
         const KroZPoint at(static_cast<int32_t>(l + dx - dLeft),
                            static_cast<int32_t>(top + dy - static_cast<int64_t>(dr) * dh));
-        KroZTccbTools::BlockBitBlt(pSrcBytes, KroZPoint(sw, sh), inSrc, dst.Bytes(), KroZPoint(dw, dh), at);
+        if (sw == dw && sh == dh && inSrc.left == 0 && inSrc.right == sw && at.x == 0 && inSrc.top == at.y)
+            StreamRows(pSrcBytes, dst.Bytes(), static_cast<size_t>(sw) * 4, inSrc.top, inSrc.bottom);
+        else
+            KroZTccbTools::BlockBitBlt(pSrcBytes, KroZPoint(sw, sh), inSrc, dst.Bytes(), KroZPoint(dw, dh), at);
         if (const KROZSTATUS status = dst.Release(1); status != KROZ_OK)
             return status;
     }
@@ -133,6 +162,133 @@ uint32_t WriterCode(KroZTccbTools::_ALPHABLEND_METHOD method)
     }
 }
 
+// Source rows read straight from the blocks of one block row, held locked for reference while
+// the rows inside it are sampled, so no pixel the mapping skips is copied. On entering a block
+// row the sampled pixels of all its needed rows are gathered block by block, walking each block
+// downwards, which memory serves far faster than one row across many blocks at a time.
+class BlockRowSource : public KroZTccbStretchSampler::RowSource {
+public:
+    BlockRowSource(KroZTccb* pTccb, const KroZRect& rect)
+        : m_pTccb(pTccb), m_Rect(rect), m_nBlockWidth(pTccb->GetBlockWidth()), m_nBlockHeight(pTccb->GetBlockHeight()),
+          m_nFirstColumn(BlockOf(rect.left, m_nBlockWidth)), m_nRow(static_cast<int64_t>(rect.top) - 1)
+    {
+    }
+    ~BlockRowSource() override { Release(); }
+    BlockRowSource(const BlockRowSource&) = delete;
+    BlockRowSource& operator=(const BlockRowSource&) = delete;
+
+    bool Prepare(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) override
+    {
+        const int32_t last = BlockOf(static_cast<int64_t>(m_Rect.right) - 1, m_nBlockWidth);
+        try {
+            m_Blocks.resize(static_cast<size_t>(last - m_nFirstColumn + 1));
+            m_OffsetOf.resize(columns.size());
+            m_Segments.clear();
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int64_t x = static_cast<int64_t>(m_Rect.left) + columns[i];
+                const int32_t block = BlockOf(x, m_nBlockWidth);
+                m_OffsetOf[i] = static_cast<int32_t>(x - static_cast<int64_t>(block) * m_nBlockWidth);
+                if (m_Segments.empty() || m_Segments.back().block != block - m_nFirstColumn)
+                    m_Segments.push_back({block - m_nFirstColumn, i, i + 1});
+                else
+                    m_Segments.back().end = i + 1;
+            }
+            m_Needed.assign(rows.begin(), rows.end());
+            m_Needed.erase(std::unique(m_Needed.begin(), m_Needed.end()), m_Needed.end());
+            m_nWidth = columns.size();
+            m_Band.resize(m_nWidth * static_cast<size_t>(m_nBlockHeight));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    bool NextRow() override
+    {
+        ++m_nRow;
+        const int32_t blockRow = BlockOf(m_nRow, m_nBlockHeight);
+        if (m_nLocked == 0 || blockRow != m_nHeldRow) {
+            Release();
+            for (size_t k = 0; k < m_Blocks.size(); ++k) {
+                if (m_pTccb->LockPixelBlockForReference(&m_Blocks[k], m_nFirstColumn + static_cast<int32_t>(k), blockRow) !=
+                    KROZ_OK) {
+                    Release();
+                    return false;
+                }
+                m_nLocked = k + 1;
+            }
+            m_nHeldRow = blockRow;
+            GatherBand();
+        }
+        return true;
+    }
+
+    void Gather(_KROZPIXEL32* pOut) const override
+    {
+        const size_t line = static_cast<size_t>(m_nRow - static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight);
+        std::memcpy(pOut, m_Band.data() + line * m_nWidth, m_nWidth * sizeof(_KROZPIXEL32));
+    }
+
+private:
+    // The needed rows of the held block row into their lines of the band.
+    void GatherBand()
+    {
+        const int64_t bandTop = static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight;
+        const auto first = std::lower_bound(m_Needed.begin(), m_Needed.end(), bandTop - m_Rect.top);
+        const auto last = std::lower_bound(first, m_Needed.end(), bandTop + m_nBlockHeight - m_Rect.top);
+        for (const Segment& segment : m_Segments) {
+            const auto* block = static_cast<const _KROZPIXEL32*>(m_Blocks[static_cast<size_t>(segment.block)].m_pBytes);
+            for (auto row = first; row != last; ++row) {
+                const size_t line = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(*row) - bandTop);
+                const _KROZPIXEL32* in = block + line * static_cast<size_t>(m_nBlockWidth);
+                if (row + 1 != last) {
+                    // Asks early for the next row's lines: rows skipped by the mapping break the
+                    // stream the hardware would otherwise follow.
+                    const size_t next = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(row[1]) - bandTop);
+                    const auto* ahead = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
+                                                                      m_OffsetOf[segment.begin]);
+                    const auto* end = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
+                                                                    m_OffsetOf[segment.end - 1]);
+                    for (; ahead <= end; ahead += 64)
+                        __builtin_prefetch(ahead);
+                }
+                _KROZPIXEL32* out = m_Band.data() + line * m_nWidth;
+                for (size_t i = segment.begin; i < segment.end; ++i)
+                    out[i] = in[m_OffsetOf[i]];
+            }
+        }
+    }
+
+    void Release()
+    {
+        for (size_t k = 0; k < m_nLocked; ++k)
+            m_pTccb->UnlockPixelBlock(&m_Blocks[k], 0);
+        m_nLocked = 0;
+    }
+
+    // A run of sampled columns that fall into one block (the mapping is monotonic).
+    struct Segment {
+        int32_t block;
+        size_t begin;
+        size_t end;
+    };
+
+    KroZTccb* m_pTccb;
+    KroZRect m_Rect;
+    int32_t m_nBlockWidth;
+    int32_t m_nBlockHeight;
+    int32_t m_nFirstColumn;
+    int64_t m_nRow;
+    int32_t m_nHeldRow = 0;
+    size_t m_nLocked = 0;                       // leading entries of m_Blocks locked now
+    std::vector<KroZTccbPixelBlock> m_Blocks;  // the held block row, left to right
+    std::vector<int32_t> m_OffsetOf;           // per sampled column: its offset in its block
+    std::vector<Segment> m_Segments;
+    std::vector<int32_t> m_Needed;             // the distinct rows to gather, ascending
+    size_t m_nWidth = 0;                       // sampled columns
+    std::vector<_KROZPIXEL32> m_Band;          // one line per row of a block row
+};
+
 // Scaled rows through the sampler: the common part of both stretches.
 KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, const KroZMapping2& mapping,
                        uint32_t code, KroZColorBlend* pBlend, unsigned char optimise, KroZProgress* pProgress)
@@ -143,9 +299,11 @@ KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, 
         return KROZ_ERR_TCCB_PIXEL_BYTES;
     const KroZRect srcRect = KroZTccbStretchSampler::SourceRect(mapping, dstRect);
     TransferEnd end(pDst, dstRect, pProgress);
-    KroZTccbSequentialHolder reader(pSrc, srcRect, 0, 0, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
+    if (srcRect.IsEmpty())
+        return KROZ_ERR_TCCB_NO_ACCESS;
+    BlockRowSource source(pSrc, srcRect);
     KroZTccbSequentialHolder writer(pDst, dstRect, 1, optimise, 0, code, nullptr, pBlend);
-    if (!reader || !writer)
+    if (!writer)
         return KROZ_ERR_TCCB_NO_ACCESS;
     KroZTccbStretchSampler sampler;
     if (const KROZSTATUS status = sampler.Init(mapping, dstRect, srcRect); status != KROZ_OK)
@@ -153,8 +311,8 @@ KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, 
     if (pProgress != nullptr)
         pProgress->StartProgress(static_cast<int32_t>(std::min<int64_t>(
             static_cast<int64_t>(dstRect.bottom) - dstRect.top, INT32_MAX)));
-    KROZSTATUS status = sampler.Run([&reader] { return static_cast<const void*>(reader->GetLine()); },
-                                    [&writer](const void* pLine) { return writer->SetLine(pLine); }, pProgress);
+    const KROZSTATUS status =
+        sampler.Run(source, [&writer](const void* pLine) { return writer->SetLine(pLine); }, pProgress);
     const KROZSTATUS closed = writer.End();
     return status != KROZ_OK ? status : closed;
 }

@@ -252,8 +252,41 @@ TEST(KroZTccbToolsStretch, CancelAndFailuresStillGrowValidRect)
               0);
 }
 
-// The sampler sees the source only through a forward line source, so what it asks for shows.
-TEST(KroZTccbStretchSampler, ReadsEachSourceRowOnceAndRepeatsEdges)
+namespace {
+
+// Rows of pixels naming their position; counts the rows visited and the pixels read.
+class CountingRows : public KroZTccbStretchSampler::RowSource {
+public:
+    CountingRows(const KroZRect& rect, int available) : m_Rect(rect), m_nAvailable(available) {}
+    bool Prepare(const std::vector<int32_t>& columns, const std::vector<int32_t>&) override
+    {
+        m_Columns = columns;
+        return true;
+    }
+    bool NextRow() override
+    {
+        if (m_nRows == m_nAvailable)
+            return false;
+        ++m_nRows;
+        return true;
+    }
+    void Gather(_KROZPIXEL32* pOut) const override
+    {
+        const int y = m_Rect.top + m_nRows - 1;
+        for (size_t i = 0; i < m_Columns.size(); ++i)
+            pOut[i] = {static_cast<uint8_t>(m_Rect.left + m_Columns[i]), static_cast<uint8_t>(y), 0, 255};
+    }
+    int m_nRows = 0;
+
+private:
+    KroZRect m_Rect;
+    int m_nAvailable;
+    std::vector<int32_t> m_Columns;
+};
+
+} // namespace
+
+TEST(KroZTccbStretchSampler, VisitsEachSourceRowOnceAndRepeatsEdges)
 {
     const KroZMapping2 m = Mapping(2.0, KroZPoint(0, 0));
     const KroZRect dst(0, 0, 8, 10);
@@ -261,16 +294,9 @@ TEST(KroZTccbStretchSampler, ReadsEachSourceRowOnceAndRepeatsEdges)
     const KroZRect src(1, 1, 3, 4);
     KroZTccbStretchSampler sampler;
     ASSERT_EQ(sampler.Init(m, dst, src), 0);
-    std::vector<Pixels> rows;
-    for (int y = src.top; y < src.bottom; ++y) {
-        Pixels row;
-        for (int x = src.left; x < src.right; ++x)
-            row.push_back(Word(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255));
-        rows.push_back(row);
-    }
-    size_t reads = 0;
+    CountingRows rows(src, 3);
     std::vector<Pixels> out;
-    ASSERT_EQ(sampler.Run([&]() -> const void* { return reads < rows.size() ? rows[reads++].data() : nullptr; },
+    ASSERT_EQ(sampler.Run(rows,
                           [&](const void* line) {
                               const auto* p = static_cast<const uint32_t*>(line);
                               out.emplace_back(p, p + 8);
@@ -278,16 +304,15 @@ TEST(KroZTccbStretchSampler, ReadsEachSourceRowOnceAndRepeatsEdges)
                           },
                           nullptr),
               0);
-    EXPECT_EQ(reads, rows.size()) << "source rows 1..3 each read once";
+    EXPECT_EQ(rows.m_nRows, 3) << "source rows 1..3 each visited once";
     ASSERT_EQ(out.size(), 10u);
     const auto word = [](int x, int y) { return Word(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255); };
     EXPECT_EQ(out[0], Pixels({word(1, 1), word(1, 1), word(1, 1), word(1, 1), word(2, 1), word(2, 1), word(2, 1), word(2, 1)}));
     EXPECT_EQ(out[4][0], word(1, 2));
     EXPECT_EQ(out[9][7], word(2, 3));
 
-    // Rows too few for the destination: the line source's failure ends the run.
-    reads = 1;
-    EXPECT_EQ(sampler.Run([&]() -> const void* { return reads < rows.size() ? rows[reads++].data() : nullptr; },
-                          [](const void*) { return static_cast<KROZSTATUS>(0); }, nullptr),
+    // Rows too few for the destination: the source's failure ends the run.
+    CountingRows short_(src, 2);
+    EXPECT_EQ(sampler.Run(short_, [](const void*) { return static_cast<KROZSTATUS>(0); }, nullptr),
               KROZ_ERR_TCCB_NO_ACCESS);
 }
