@@ -1,7 +1,10 @@
 #include "KroZTccbTools.h"
 
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+#include "KroZClustering.h"
 #include "KroZPolygon2.h"
 #include "KroZTccbToolsTestSupport.h"
 
@@ -159,4 +162,52 @@ TEST_F(KroZTccbToolsDraw, PolygonDebugDrawingIsArrowsBetweenScaledVertices)
     KroZTccb* untouched = m_Store.New(4);
     EXPECT_EQ(line.DebugDrawTccb(untouched, kInk, 1.0), 0);
     EXPECT_TRUE(Changed(*untouched, kWindow).empty());
+}
+
+TEST_F(KroZTccbToolsDraw, OneDimensionalClusterCurve)
+{
+    // Height 10 at the mean: N / sqrt(2 pi) with variance 0 and allowance 1.
+    const KroZCluster1D cluster(5, 10 * std::sqrt(2 * M_PI));
+    EXPECT_EQ(cluster.DebugDrawTccb(m_pImage, 2, 30, kInk, 1.0), 0);
+    // Heights 10, 6, 1, 0 at offsets 0..3 from column 7, joined on both sides.
+    KroZTccb* lines = m_Store.New(4);
+    const KroZPoint curve[4] = {{7, 20}, {8, 24}, {9, 29}, {10, 30}};
+    for (int t = 0; t < 3; ++t) {
+        KroZTccbTools::DrawLine(lines, curve[t], curve[t + 1], kInk);
+        KroZTccbTools::DrawLine(lines, KroZPoint(14 - curve[t].x, curve[t].y), KroZPoint(14 - curve[t + 1].x, curve[t + 1].y), kInk);
+    }
+    EXPECT_EQ(Drawn(), Changed(*lines, kWindow));
+    EXPECT_EQ(At(*m_pImage, 4, 30), Word(kInk));
+}
+
+TEST_F(KroZTccbToolsDraw, TwoDimensionalClusteringFramesCirclesAndLabels)
+{
+    KroZClustering2D clustering;
+    clustering.SetAllowance(16);
+    ASSERT_EQ(clustering.Append(KroZCluster2D(5, 6, 1)), 0);
+    ASSERT_EQ(clustering.Append(KroZCluster2D(20, 25, 1)), 0);
+    ASSERT_EQ(clustering.GetClusterNum(), 2);
+    const KroZPixel32 circle(1, 1, 1, 255);
+    KroZPixel32 text(2, 2, 2, 255);
+    ASSERT_EQ(clustering.DebugDrawTccb(m_pImage, kInk, circle, &text, 1.0), 0);
+
+    // Radius sqrt(0 + 0 + 16) = 4 around each mean; the label starts 2 columns right of it.
+    KroZTccb* parts = m_Store.New(4);
+    for (int i = 0; i < 2; ++i) {
+        const KroZCluster2D& cluster = *clustering.GetCluster(i);
+        const KroZPoint c(int(cluster.GetMeanX()), int(cluster.GetMeanY()));
+        KroZTccbTools::DrawRect(parts, KroZRect(c.x - 4, c.y - 4, c.x + 5, c.y + 5), kInk);
+        KroZTccbTools::DrawCircle_HS(parts, c.x, c.y, 4, &circle);
+        char label[64];
+        std::snprintf(label, sizeof label, "%6g %6g %6g", cluster.GetMeanX(), cluster.GetMeanY(), cluster.GetDensity(16));
+        KroZTccbTools::DrawDigit(parts, c.x + 6, c.y - 4, label, &text);
+    }
+    const KroZRect all(-20, -20, 200, 40);
+    EXPECT_EQ(Changed(*m_pImage, all), Changed(*parts, all));
+    EXPECT_EQ(At(*m_pImage, 1, 2), Word(kInk)) << "frame corner";
+    EXPECT_EQ(At(*m_pImage, 5, 2), Word(circle)) << "the circle is drawn over the frame";
+    // "     5" puts the digit 5 at the sixth character: 5 columns each from x = 11.
+    EXPECT_EQ(At(*m_pImage, 11 + 25, 2), Word(text));
+    EXPECT_EQ(At(*m_pImage, 11 + 24, 2), 0u);
+    EXPECT_EQ(KroZClusteringBase::Test1D_1(m_pImage), 0) << "self-tests take an image";
 }
