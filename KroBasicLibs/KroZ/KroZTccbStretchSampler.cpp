@@ -75,12 +75,6 @@ KROZSTATUS KroZTccbStretchSampler::Init(const KroZMapping2& mapping, const KroZR
 
 KROZSTATUS KroZTccbStretchSampler::Run(RowSource& source, const PutLine& put, KroZProgress* pProgress) const
 {
-    std::vector<_KROZPIXEL32> line;
-    try {
-        line.resize(m_SrcColumn.size());
-    } catch (const std::bad_alloc&) {
-        return KROZ_ERR_NO_MEMORY;
-    }
     if (!source.Prepare(m_SrcColumn, m_SrcRow))
         return KROZ_ERR_TCCB_NO_ACCESS;
     int32_t held = -1;  // source row the source stands on, relative to the source top
@@ -94,8 +88,7 @@ KROZSTATUS KroZTccbStretchSampler::Run(RowSource& source, const PutLine& put, Kr
             if (!source.NextRow())
                 return KROZ_ERR_TCCB_NO_ACCESS;
         }
-        source.Gather(line.data());
-        if (const KROZSTATUS status = put(line.data()); status != KROZ_OK)
+        if (const KROZSTATUS status = put(source.Row()); status != KROZ_OK)
             return status;
     }
     return KROZ_OK;

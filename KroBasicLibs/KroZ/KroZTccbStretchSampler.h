@@ -28,8 +28,9 @@ public:
         // Moves to the next row, the first call to the source rectangle's top; false when the
         // row cannot be had.
         virtual bool NextRow() = 0;
-        // The current row's pixels at the prepared columns, in their order.
-        virtual void Gather(_KROZPIXEL32* pOut) const = 0;
+        // The current row's pixels at the prepared columns, in their order; valid until the
+        // next call of NextRow.
+        virtual const _KROZPIXEL32* Row() const = 0;
     };
     // Takes one finished destination row.
     using PutLine = std::function<KROZSTATUS(const void*)>;

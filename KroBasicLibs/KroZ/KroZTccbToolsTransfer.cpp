@@ -223,10 +223,10 @@ public:
         return true;
     }
 
-    void Gather(_KROZPIXEL32* pOut) const override
+    const _KROZPIXEL32* Row() const override
     {
         const size_t line = static_cast<size_t>(m_nRow - static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight);
-        std::memcpy(pOut, m_Band.data() + line * m_nWidth, m_nWidth * sizeof(_KROZPIXEL32));
+        return m_Band.data() + line * m_nWidth;
     }
 
 private:
@@ -289,6 +289,78 @@ private:
     std::vector<_KROZPIXEL32> m_Band;          // one line per row of a block row
 };
 
+// Plain copies of whole rows straight into the destination's blocks, one block row held locked
+// for modify at a time (contents kept, so a cancelled row leaves the rest as it was).
+class BlockRowWriter {
+public:
+    BlockRowWriter(KroZTccb* pTccb, const KroZRect& rect)
+        : m_pTccb(pTccb), m_Rect(rect), m_nBlockWidth(pTccb->GetBlockWidth()), m_nBlockHeight(pTccb->GetBlockHeight()),
+          m_nFirstColumn(BlockOf(rect.left, m_nBlockWidth)), m_nRow(rect.top)
+    {
+    }
+    ~BlockRowWriter() { Release(); }
+    BlockRowWriter(const BlockRowWriter&) = delete;
+    BlockRowWriter& operator=(const BlockRowWriter&) = delete;
+
+    KROZSTATUS Put(const void* pLine)
+    {
+        const int32_t blockRow = BlockOf(m_nRow, m_nBlockHeight);
+        if (m_nLocked == 0 || blockRow != m_nHeldRow) {
+            if (const KROZSTATUS status = Release(); status != KROZ_OK)
+                return status;
+            try {
+                m_Blocks.resize(static_cast<size_t>(BlockOf(static_cast<int64_t>(m_Rect.right) - 1, m_nBlockWidth) -
+                                                    m_nFirstColumn + 1));
+            } catch (const std::bad_alloc&) {
+                return KROZ_ERR_NO_MEMORY;
+            }
+            for (size_t k = 0; k < m_Blocks.size(); ++k) {
+                const KROZSTATUS status =
+                    m_pTccb->LockPixelBlockForModify(&m_Blocks[k], m_nFirstColumn + static_cast<int32_t>(k), blockRow, 0);
+                if (status != KROZ_OK)
+                    return status;
+                m_nLocked = k + 1;
+            }
+            m_nHeldRow = blockRow;
+        }
+        const size_t line = static_cast<size_t>(m_nRow - static_cast<int64_t>(blockRow) * m_nBlockHeight);
+        const auto* in = static_cast<const _KROZPIXEL32*>(pLine);
+        for (int64_t x = m_Rect.left; x < m_Rect.right;) {
+            const int32_t column = BlockOf(x, m_nBlockWidth);
+            const int64_t blockLeft = static_cast<int64_t>(column) * m_nBlockWidth;
+            const int64_t end = std::min<int64_t>(m_Rect.right, blockLeft + m_nBlockWidth);
+            auto* out = static_cast<_KROZPIXEL32*>(m_Blocks[static_cast<size_t>(column - m_nFirstColumn)].m_pBytes) +
+                        line * static_cast<size_t>(m_nBlockWidth) + static_cast<size_t>(x - blockLeft);
+            std::memcpy(out, in + (x - m_Rect.left), static_cast<size_t>(end - x) * sizeof(_KROZPIXEL32));
+            x = end;
+        }
+        ++m_nRow;
+        return KROZ_OK;
+    }
+
+    KROZSTATUS Release()
+    {
+        KROZSTATUS result = KROZ_OK;
+        for (size_t k = 0; k < m_nLocked; ++k) {
+            const KROZSTATUS status = m_pTccb->UnlockPixelBlock(&m_Blocks[k], 1);
+            result = result != KROZ_OK ? result : status;
+        }
+        m_nLocked = 0;
+        return result;
+    }
+
+private:
+    KroZTccb* m_pTccb;
+    KroZRect m_Rect;
+    int32_t m_nBlockWidth;
+    int32_t m_nBlockHeight;
+    int32_t m_nFirstColumn;
+    int64_t m_nRow;
+    int32_t m_nHeldRow = 0;
+    size_t m_nLocked = 0;
+    std::vector<KroZTccbPixelBlock> m_Blocks;
+};
+
 // Scaled rows through the sampler: the common part of both stretches.
 KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, const KroZMapping2& mapping,
                        uint32_t code, KroZColorBlend* pBlend, unsigned char optimise, KroZProgress* pProgress)
@@ -302,15 +374,23 @@ KROZSTATUS StretchRows(KroZTccb* pSrc, KroZTccb* pDst, const KroZRect& dstRect, 
     if (srcRect.IsEmpty())
         return KROZ_ERR_TCCB_NO_ACCESS;
     BlockRowSource source(pSrc, srcRect);
-    KroZTccbSequentialHolder writer(pDst, dstRect, 1, optimise, 0, code, nullptr, pBlend);
-    if (!writer)
-        return KROZ_ERR_TCCB_NO_ACCESS;
     KroZTccbStretchSampler sampler;
     if (const KROZSTATUS status = sampler.Init(mapping, dstRect, srcRect); status != KROZ_OK)
         return status;
     if (pProgress != nullptr)
         pProgress->StartProgress(static_cast<int32_t>(std::min<int64_t>(
             static_cast<int64_t>(dstRect.bottom) - dstRect.top, INT32_MAX)));
+    // A plain copy needs no transfer: rows go straight into the blocks.
+    if (code == KroZTccb::TRANSFER_COPY && pBlend == nullptr && optimise == 0) {
+        BlockRowWriter writer(pDst, dstRect);
+        const KROZSTATUS status =
+            sampler.Run(source, [&writer](const void* pLine) { return writer.Put(pLine); }, pProgress);
+        const KROZSTATUS released = writer.Release();
+        return status != KROZ_OK ? status : released;
+    }
+    KroZTccbSequentialHolder writer(pDst, dstRect, 1, optimise, 0, code, nullptr, pBlend);
+    if (!writer)
+        return KROZ_ERR_TCCB_NO_ACCESS;
     const KROZSTATUS status =
         sampler.Run(source, [&writer](const void* pLine) { return writer->SetLine(pLine); }, pProgress);
     const KROZSTATUS closed = writer.End();

@@ -270,11 +270,13 @@ public:
         ++m_nRows;
         return true;
     }
-    void Gather(_KROZPIXEL32* pOut) const override
+    const _KROZPIXEL32* Row() const override
     {
         const int y = m_Rect.top + m_nRows - 1;
-        for (size_t i = 0; i < m_Columns.size(); ++i)
-            pOut[i] = {static_cast<uint8_t>(m_Rect.left + m_Columns[i]), static_cast<uint8_t>(y), 0, 255};
+        m_Line.clear();
+        for (const int32_t column : m_Columns)
+            m_Line.push_back({static_cast<uint8_t>(m_Rect.left + column), static_cast<uint8_t>(y), 0, 255});
+        return m_Line.data();
     }
     int m_nRows = 0;
 
@@ -282,6 +284,7 @@ private:
     KroZRect m_Rect;
     int m_nAvailable;
     std::vector<int32_t> m_Columns;
+    mutable std::vector<_KROZPIXEL32> m_Line;
 };
 
 } // namespace
