@@ -220,14 +220,14 @@ public:
             m_nHeldRow = blockRow;
             GatherBand();
         }
+        // The band holds the needed rows only, in order; the row asked for is the last needed
+        // row not below the current one.
+        while (m_nLine + 1 < m_nBandLines && m_Rect.top + static_cast<int64_t>(m_Needed[m_nBandFirst + m_nLine + 1]) <= m_nRow)
+            ++m_nLine;
         return true;
     }
 
-    const _KROZPIXEL32* Row() const override
-    {
-        const size_t line = static_cast<size_t>(m_nRow - static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight);
-        return m_Band.data() + line * m_nWidth;
-    }
+    const _KROZPIXEL32* Row() const override { return m_Band.data() + m_nLine * m_nWidth; }
 
 private:
     // The needed rows of the held block row into their lines of the band.
@@ -236,15 +236,19 @@ private:
         const int64_t bandTop = static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight;
         const auto first = std::lower_bound(m_Needed.begin(), m_Needed.end(), bandTop - m_Rect.top);
         const auto last = std::lower_bound(first, m_Needed.end(), bandTop + m_nBlockHeight - m_Rect.top);
+        m_nBandFirst = static_cast<size_t>(first - m_Needed.begin());
+        m_nBandLines = static_cast<size_t>(last - first);
+        m_nLine = 0;
         for (const Segment& segment : m_Segments) {
             const auto* block = static_cast<const _KROZPIXEL32*>(m_Blocks[static_cast<size_t>(segment.block)].m_pBytes);
-            for (auto row = first; row != last; ++row) {
+            _KROZPIXEL32* out = m_Band.data();
+            for (auto row = first; row != last; ++row, out += m_nWidth) {
                 const size_t line = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(*row) - bandTop);
                 const _KROZPIXEL32* in = block + line * static_cast<size_t>(m_nBlockWidth);
-                if (row + 1 != last) {
-                    // Asks early for the next row's lines: rows skipped by the mapping break the
+                if (last - row > 2) {
+                    // Asks two rows ahead for their lines: rows skipped by the mapping break the
                     // stream the hardware would otherwise follow.
-                    const size_t next = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(row[1]) - bandTop);
+                    const size_t next = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(row[2]) - bandTop);
                     const auto* ahead = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
                                                                       m_OffsetOf[segment.begin]);
                     const auto* end = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
@@ -252,7 +256,6 @@ private:
                     for (; ahead <= end; ahead += 64)
                         __builtin_prefetch(ahead);
                 }
-                _KROZPIXEL32* out = m_Band.data() + line * m_nWidth;
                 for (size_t i = segment.begin; i < segment.end; ++i)
                     out[i] = in[m_OffsetOf[i]];
             }
@@ -286,7 +289,10 @@ private:
     std::vector<Segment> m_Segments;
     std::vector<int32_t> m_Needed;             // the distinct rows to gather, ascending
     size_t m_nWidth = 0;                       // sampled columns
-    std::vector<_KROZPIXEL32> m_Band;          // one line per row of a block row
+    std::vector<_KROZPIXEL32> m_Band;          // one line per needed row of the held block row
+    size_t m_nBandFirst = 0;                   // index in m_Needed of the band's first line
+    size_t m_nBandLines = 0;
+    size_t m_nLine = 0;                        // band line of the current row
 };
 
 // Plain copies of whole rows straight into the destination's blocks, one block row held locked
