@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "KroZColorBlend.h"
 #include "KroZMapping2.h"
 #include "KroZTccbStretchSampler.h"
 #include "KroZTccbToolsTestSupport.h"
@@ -229,6 +230,45 @@ TEST(KroZTccbToolsStretch, AlphaMultiplyChangesOnlyAlpha)
                                                nullptr, nullptr),
               0);
     EXPECT_EQ(Read(*dst, KroZRect(0, 0, 3, 1)), Pixels({Word(1, 2, 3, 200), Word(1, 2, 3, 0), Word(1, 2, 3, 100)}));
+}
+
+// With a colour blend every destination pixel is the blend of its sampled source pixel over it,
+// also for a null mapping, which gets no 1:1 shortcut.
+TEST(KroZTccbToolsStretch, ColourBlendOfSampledPixels)
+{
+    KroZColorBlend blend;
+    ASSERT_EQ(blend.Init(0x1001), 1);
+    ASSERT_EQ(blend.InitAlphaLUT(200), 1);
+    const KroZMapping2 zoom2 = Mapping(2.0, KroZPoint(0, 0));
+    for (const KroZMapping2* mapping : {&zoom2, static_cast<const KroZMapping2*>(nullptr)}) {
+        Store store(8 << 20, kBlockBytes);
+        KroZTccb* src = store.New(4);
+        KroZTccb* dst = store.New(4);
+        Pixels half = Numbered(KroZRect(0, 0, 40, 40));
+        for (uint32_t& p : half)
+            p = (p & 0x00FFFFFF) | 0x80000000;
+        Write(*src, KroZRect(0, 0, 40, 40), half);
+        const Pixels before(40 * 40, Word(90, 60, 30, 200));
+        Write(*dst, KroZRect(0, 0, 40, 40), before);
+        ASSERT_EQ(KroZTccbTools::StretchTransferEx(src, dst, KroZRect(0, 0, 40, 40), mapping,
+                                                   KroZTccbTools::ALPHABLEND_BLEND, KroZTccbTools::ZOOMQUALITY_0,
+                                                   &blend, nullptr),
+                  0);
+        const int step = mapping != nullptr ? 2 : 1;
+        Pixels expected(40 * 40);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                _KROZPIXEL32 s, d;
+                const uint32_t sw = half[static_cast<size_t>(y / step * 40 + x / step)];
+                std::memcpy(&s, &sw, 4);
+                std::memcpy(&d, &before[0], 4);
+                blend.BlendWithAlpha(&s, &d, 1);
+                expected[static_cast<size_t>(y * 40 + x)] = Word(d);
+            }
+        }
+        ASSERT_NE(expected, before) << "the blend changes pixels";
+        EXPECT_EQ(Read(*dst, KroZRect(0, 0, 40, 40)), expected) << (mapping != nullptr ? "zoom 2" : "no mapping");
+    }
 }
 
 TEST(KroZTccbToolsStretch, CancelAndFailuresStillGrowValidRect)
