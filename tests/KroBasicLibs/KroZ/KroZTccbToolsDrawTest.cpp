@@ -211,3 +211,16 @@ TEST_F(KroZTccbToolsDraw, TwoDimensionalClusteringFramesCirclesAndLabels)
     EXPECT_EQ(At(*m_pImage, 11 + 24, 2), 0u);
     EXPECT_EQ(KroZClusteringBase::Test1D_1(m_pImage), 0) << "self-tests take an image";
 }
+
+TEST_F(KroZTccbToolsDraw, SmoothedLineStaysAlongItsPath)
+{
+    KroZTccbTools::DrawLineWithAntialiasing(m_pImage, KroZPoint(2, 2), KroZPoint(20, 8), kInk, 2.0);
+    const Points drawn = Drawn();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn.count({2, 2}) && drawn.count({20, 8}) && drawn.count({11, 5}));
+    // Nothing further than the width from the line through the end points.
+    for (const auto& [x, y] : drawn) {
+        const double distance = std::fabs(6.0 * x - 18.0 * y + 24.0) / std::hypot(6.0, 18.0);
+        EXPECT_LE(distance, 2.5) << x << "," << y;
+    }
+}

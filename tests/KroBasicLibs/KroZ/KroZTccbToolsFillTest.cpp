@@ -157,3 +157,47 @@ TEST(KroZTccbToolsFill, FastRunAcrossThreeBlocks)
     EXPECT_EQ(KroZTccbTools::DrawHorizontalLine_HS(store.New(8), KroZPoint(0, 0), 3, kInk), KROZ_ERR_TCCB_PIXEL_BYTES);
     EXPECT_EQ(KroZTccbTools::DrawHorizontalLine_HS(nullptr, KroZPoint(0, 0), 3, kInk), -1);
 }
+
+namespace {
+
+// An area that answers its outline by crossings: columns 2 to 6 on every line.
+class CrossingArea : public KroZArea {
+public:
+    bool IsNeedCalcCross() const override { return true; }
+    int CalcCrossPoint(double, double* out, int max) const override
+    {
+        if (max < 2)
+            return -1;
+        out[0] = 2;
+        out[1] = 6;
+        return 2;
+    }
+};
+
+} // namespace
+
+TEST(KroZTccbToolsFill, AreasThatAnswerCrossingsFillBetweenThem)
+{
+    for (const unsigned char inside : {1, 0}) {
+        Store store(8 << 20, kBlockBytes);
+        KroZTccb* t = store.New(4);
+        const uint32_t old = Word(5, 5, 5, 9);
+        Write(*t, KroZRect(0, 0, 10, 3), Pixels(30, old));
+        CrossingArea area;
+        KroZRectW bounds;
+        bounds.left = 0;
+        bounds.top = 0;
+        bounds.right = 10;
+        bounds.bottom = 3;
+        area.SetValidRect(bounds);
+        const uint8_t colour[3] = {1, 2, 3};
+        ASSERT_EQ(KroZTccbTools::FillArea(t, &area, nullptr, colour, nullptr, nullptr, inside, nullptr, 0), 0);
+        Points expected;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 10; ++x)
+                if ((x >= 2 && x < 6) == (inside != 0))
+                    expected.emplace(x, y);
+        EXPECT_EQ(Changed(*t, KroZRect(0, 0, 10, 3), old), expected) << (inside ? "inside" : "outside");
+        EXPECT_EQ(At(*t, inside ? 2 : 0, 1), Word(1, 2, 3, 9)) << "alpha kept";
+    }
+}
