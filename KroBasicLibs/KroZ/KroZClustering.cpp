@@ -7,6 +7,7 @@
 #include "KroZBase.h"
 #include "KroZDebug.h"
 #include "KroZMath.h"
+#include "KroZTccb.h"
 #include "KroZTccbTools.h"
 
 namespace {
@@ -291,6 +292,9 @@ int16_t KroZCluster1D::DebugDrawTccb(KroZTccb* pTccb, int x, int y, const KroZPi
 int16_t KroZCluster2D::DebugDrawTccb(KroZTccb* pTccb, const KroZPixel32& frameColor, const KroZPixel32& circleColor,
                                      double scale, KroZPixel32* pTextColor, double a, const char* pName) const
 {
+    // The circle and the label write the 4-byte colours as pixels of the image's own size.
+    if (pTccb != nullptr && pTccb->GetPixelBytes() != 4)
+        return KROZ_ERR_TCCB_PIXEL_BYTES;
     const int32_t cx = RoundToInt(GetMeanX() * scale);
     const int32_t cy = RoundToInt(GetMeanY() * scale);
     const int32_t r = RoundToInt(std::sqrt(GetV(a)) * scale);

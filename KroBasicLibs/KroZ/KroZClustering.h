@@ -79,7 +79,8 @@ public:
     // The cluster at scale: a square frame and a circle of radius sqrt(GetV(a)) about the mean,
     // both rounded, and with a text colour a label to their right: the name when given, then
     // "%6g %6g %6g" of mean x, mean y and density (" %5.3f" of the component variance added for
-    // several components). A relaxed union also draws the last cluster it absorbed. 0.
+    // several components). A relaxed union also draws the last cluster it absorbed. 0;
+    // KROZ_ERR_TCCB_PIXEL_BYTES, nothing drawn, for an image whose pixels are not 4 bytes.
     int16_t DebugDrawTccb(KroZTccb* pTccb, const KroZPixel32& frameColor, const KroZPixel32& circleColor, double scale,
                           KroZPixel32* pTextColor, double a, const char* pName) const;
 

@@ -89,12 +89,14 @@ int32_t Saturate(double v)
 
 int32_t Add(int64_t a, int64_t b) { return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX)); }
 
+bool FourBytes(const KroZTccb* pTccb) { return pTccb != nullptr && pTccb->GetPixelBytes() == 4; }
+
+// The fill reads one pixel of the image's size from the colour: 4-byte images only.
 void Fill(KroZTccb* pTccb, int64_t l, int64_t t, int64_t r, int64_t b, const KroZPixel32& color)
 {
-    KroZTccbTools::FillArea(pTccb, KroZRect(Add(l, 0), Add(t, 0), Add(r, 0), Add(b, 0)), &color);
+    if (FourBytes(pTccb))
+        KroZTccbTools::FillArea(pTccb, KroZRect(Add(l, 0), Add(t, 0), Add(r, 0), Add(b, 0)), &color);
 }
-
-bool FourBytes(const KroZTccb* pTccb) { return pTccb != nullptr && pTccb->GetPixelBytes() == 4; }
 
 } // namespace
 
@@ -186,8 +188,10 @@ void KroZTccbTools::Draw3DRect(KroZTccb* pTccb, const KroZRect& r, const KroZPix
 
 KROZSTATUS KroZTccbTools::DrawCircle(KroZTccb* pTccb, const KroZPoint& centre, int radius, const KroZPixel32& color)
 {
-    if (!FourBytes(pTccb) || radius < 0)
+    if (pTccb == nullptr || radius < 0)
         return KROZ_ERR_FAILED;
+    if (pTccb->GetPixelBytes() != 4)
+        return KROZ_ERR_TCCB_PIXEL_BYTES;
     const int64_t r = radius;
     if (!Fits(centre.x - r) || !Fits(centre.x + r + 1) || !Fits(centre.y - r) || !Fits(centre.y + r + 1))
         return KROZ_ERR_FAILED;

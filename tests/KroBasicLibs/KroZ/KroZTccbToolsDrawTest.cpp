@@ -65,9 +65,23 @@ TEST_F(KroZTccbToolsDraw, LinesTruncateTowardZero)
     KroZTccb* dot = m_Store.New(4);
     KroZTccbTools::DrawLine(dot, KroZPoint(5, 6), KroZPoint(5, 6), kInk);
     EXPECT_EQ(Changed(*dot, kWindow), (Points{{5, 6}}));
+}
+
+// A 4-byte colour is never read as a pixel of another size.
+TEST_F(KroZTccbToolsDraw, FourByteColoursDrawNothingIntoOtherPixelSizes)
+{
     KroZTccb* eight = m_Store.New(8);
     KroZTccbTools::DrawLine(eight, KroZPoint(0, 0), KroZPoint(3, 1), kInk);
-    EXPECT_EQ(eight->GetBlockNumber(0, 0), -1) << "a 4-byte colour is not written into 8-byte pixels";
+    KroZTccbTools::DrawRect(eight, KroZRect(0, 0, 5, 5), kInk);
+    KroZTccbTools::DrawRect(eight, KroZRect(0, 0, 5, 5), kInk, 3);
+    KroZTccbTools::Draw3DRect(eight, KroZRect(0, 0, 5, 5), kInk, kInk);
+    KroZTccbTools::DrawHorizontalLine(eight, KroZPoint(0, 0), 5, kInk);
+    KroZTccbTools::DrawVerticalLine(eight, KroZPoint(0, 0), 5, kInk);
+    KroZTccbTools::DrawLineWithAntialiasing(eight, KroZPoint(0, 0), KroZPoint(5, 5), kInk, 2.0);
+    EXPECT_EQ(KroZTccbTools::DrawCircle(eight, KroZPoint(5, 5), 2, kInk), KROZ_ERR_TCCB_PIXEL_BYTES);
+    EXPECT_EQ(KroZTccbTools::DrawArrow(eight, KroZPoint(0, 0), KroZPoint(5, 0), kInk, 2), KROZ_ERR_TCCB_PIXEL_BYTES);
+    EXPECT_EQ(eight->GetBlockNumber(0, 0), -1);
+    EXPECT_EQ(eight->GetValidRect().left, KroZTccb::kEmptyLeftTop);
 }
 
 TEST_F(KroZTccbToolsDraw, SymmetricCircleRadii)
@@ -209,6 +223,9 @@ TEST_F(KroZTccbToolsDraw, TwoDimensionalClusteringFramesCirclesAndLabels)
     // "     5" puts the digit 5 at the sixth character: 5 columns each from x = 11.
     EXPECT_EQ(At(*m_pImage, 11 + 25, 2), Word(text));
     EXPECT_EQ(At(*m_pImage, 11 + 24, 2), 0u);
+    KroZTccb* eight = m_Store.New(8);
+    EXPECT_EQ(clustering.DebugDrawTccb(eight, kInk, circle, &text, 1.0), KROZ_ERR_TCCB_PIXEL_BYTES);
+    EXPECT_EQ(eight->GetBlockNumber(0, 0), -1);
     EXPECT_EQ(KroZClusteringBase::Test1D_1(m_pImage), 0) << "self-tests take an image";
 }
 
