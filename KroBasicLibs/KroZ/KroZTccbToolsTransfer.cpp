@@ -162,41 +162,112 @@ uint32_t WriterCode(KroZTccbTools::_ALPHABLEND_METHOD method)
     }
 }
 
-// Source rows read straight from the blocks of one block row, held locked for reference while
-// the rows inside it are sampled, so no pixel the mapping skips is copied. On entering a block
-// row the sampled pixels of all its needed rows are gathered block by block, walking each block
-// downwards, which memory serves far faster than one row across many blocks at a time.
+// The blocks of one block row across the columns of a rectangle, held locked (for reference,
+// or for modify with their contents kept) until another block row is asked for, the holder
+// releases them or leaves scope.
+class HeldBlockRow {
+public:
+    HeldBlockRow(KroZTccb* pTccb, const KroZRect& rect, bool bModify)
+        : m_pTccb(pTccb), m_bModify(bModify), m_nBlockWidth(pTccb->GetBlockWidth()),
+          m_nBlockHeight(pTccb->GetBlockHeight()), m_nFirstColumn(BlockOf(rect.left, m_nBlockWidth)),
+          m_nColumns(static_cast<size_t>(BlockOf(static_cast<int64_t>(rect.right) - 1, m_nBlockWidth) - m_nFirstColumn) + 1)
+    {
+    }
+    ~HeldBlockRow() { Release(); }
+    HeldBlockRow(const HeldBlockRow&) = delete;
+    HeldBlockRow& operator=(const HeldBlockRow&) = delete;
+
+    bool Holds(int64_t y) const { return m_nLocked > 0 && BlockOf(y, m_nBlockHeight) == m_nRow; }
+    // Holds the block row of pixel row y; on failure nothing is held.
+    KROZSTATUS Hold(int64_t y)
+    {
+        if (const KROZSTATUS status = Release(); status != KROZ_OK)
+            return status;
+        try {
+            m_Blocks.resize(m_nColumns);
+        } catch (const std::bad_alloc&) {
+            return KROZ_ERR_NO_MEMORY;
+        }
+        const int32_t row = BlockOf(y, m_nBlockHeight);
+        for (size_t k = 0; k < m_nColumns; ++k) {
+            const auto column = static_cast<int32_t>(m_nFirstColumn + static_cast<int64_t>(k));
+            const KROZSTATUS status = m_bModify ? m_pTccb->LockPixelBlockForModify(&m_Blocks[k], column, row, 0)
+                                                : m_pTccb->LockPixelBlockForReference(&m_Blocks[k], column, row);
+            if (status != KROZ_OK) {
+                Release();
+                return status;
+            }
+            m_nLocked = k + 1;
+        }
+        m_nRow = row;
+        return KROZ_OK;
+    }
+    // Unlocks what is held (as changed when held for modify); the first failing status.
+    KROZSTATUS Release()
+    {
+        KROZSTATUS result = KROZ_OK;
+        for (size_t k = 0; k < m_nLocked; ++k) {
+            const KROZSTATUS status = m_pTccb->UnlockPixelBlock(&m_Blocks[k], m_bModify ? 1 : 0);
+            result = result != KROZ_OK ? result : status;
+        }
+        m_nLocked = 0;
+        return result;
+    }
+
+    // Pixel row y (in the held block row) of the k-th block from the rectangle's left.
+    _KROZPIXEL32* Line(size_t k, int64_t y) const
+    {
+        return static_cast<_KROZPIXEL32*>(m_Blocks[k].m_pBytes) +
+               static_cast<size_t>(y - static_cast<int64_t>(m_nRow) * m_nBlockHeight) * static_cast<size_t>(m_nBlockWidth);
+    }
+    int64_t Top() const { return static_cast<int64_t>(m_nRow) * m_nBlockHeight; }
+    int32_t FirstColumn() const { return m_nFirstColumn; }
+    int32_t BlockWidth() const { return m_nBlockWidth; }
+    int32_t BlockHeight() const { return m_nBlockHeight; }
+
+private:
+    KroZTccb* m_pTccb;
+    bool m_bModify;
+    int32_t m_nBlockWidth;
+    int32_t m_nBlockHeight;
+    int32_t m_nFirstColumn;
+    size_t m_nColumns;
+    int32_t m_nRow = 0;
+    size_t m_nLocked = 0;                      // leading entries of m_Blocks locked now
+    std::vector<KroZTccbPixelBlock> m_Blocks;  // left to right
+};
+
+// Source rows read straight from the blocks of one held block row, so no pixel the mapping
+// skips is copied. On entering a block row the sampled pixels of all its needed rows are
+// gathered block by block, walking each block downwards, which memory serves far faster than
+// one row across many blocks at a time.
 class BlockRowSource : public KroZTccbStretchSampler::RowSource {
 public:
     BlockRowSource(KroZTccb* pTccb, const KroZRect& rect)
-        : m_pTccb(pTccb), m_Rect(rect), m_nBlockWidth(pTccb->GetBlockWidth()), m_nBlockHeight(pTccb->GetBlockHeight()),
-          m_nFirstColumn(BlockOf(rect.left, m_nBlockWidth)), m_nRow(static_cast<int64_t>(rect.top) - 1)
+        : m_Held(pTccb, rect, false), m_Rect(rect), m_nRow(static_cast<int64_t>(rect.top) - 1)
     {
     }
-    ~BlockRowSource() override { Release(); }
-    BlockRowSource(const BlockRowSource&) = delete;
-    BlockRowSource& operator=(const BlockRowSource&) = delete;
 
     bool Prepare(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows) override
     {
-        const int32_t last = BlockOf(static_cast<int64_t>(m_Rect.right) - 1, m_nBlockWidth);
+        const int32_t width = m_Held.BlockWidth();
         try {
-            m_Blocks.resize(static_cast<size_t>(last - m_nFirstColumn + 1));
             m_OffsetOf.resize(columns.size());
             m_Segments.clear();
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int64_t x = static_cast<int64_t>(m_Rect.left) + columns[i];
-                const int32_t block = BlockOf(x, m_nBlockWidth);
-                m_OffsetOf[i] = static_cast<int32_t>(x - static_cast<int64_t>(block) * m_nBlockWidth);
-                if (m_Segments.empty() || m_Segments.back().block != block - m_nFirstColumn)
-                    m_Segments.push_back({block - m_nFirstColumn, i, i + 1});
+                const int32_t block = BlockOf(x, width);
+                const auto k = static_cast<size_t>(block - m_Held.FirstColumn());
+                m_OffsetOf[i] = static_cast<int32_t>(x - static_cast<int64_t>(block) * width);
+                if (m_Segments.empty() || m_Segments.back().block != k)
+                    m_Segments.push_back({k, i, i + 1});
                 else
                     m_Segments.back().end = i + 1;
             }
             m_Needed.assign(rows.begin(), rows.end());
             m_Needed.erase(std::unique(m_Needed.begin(), m_Needed.end()), m_Needed.end());
             m_nWidth = columns.size();
-            m_Band.resize(m_nWidth * static_cast<size_t>(m_nBlockHeight));
+            m_Band.resize(m_nWidth * static_cast<size_t>(m_Held.BlockHeight()));
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -206,18 +277,9 @@ public:
     bool NextRow() override
     {
         ++m_nRow;
-        const int32_t blockRow = BlockOf(m_nRow, m_nBlockHeight);
-        if (m_nLocked == 0 || blockRow != m_nHeldRow) {
-            Release();
-            for (size_t k = 0; k < m_Blocks.size(); ++k) {
-                if (m_pTccb->LockPixelBlockForReference(&m_Blocks[k], m_nFirstColumn + static_cast<int32_t>(k), blockRow) !=
-                    KROZ_OK) {
-                    Release();
-                    return false;
-                }
-                m_nLocked = k + 1;
-            }
-            m_nHeldRow = blockRow;
+        if (!m_Held.Holds(m_nRow)) {
+            if (m_Held.Hold(m_nRow) != KROZ_OK)
+                return false;
             GatherBand();
         }
         // The band holds the needed rows only, in order; the row asked for is the last needed
@@ -230,30 +292,26 @@ public:
     const _KROZPIXEL32* Row() const override { return m_Band.data() + m_nLine * m_nWidth; }
 
 private:
-    // The needed rows of the held block row into their lines of the band.
+    // The needed rows of the held block row into the band, one line each.
     void GatherBand()
     {
-        const int64_t bandTop = static_cast<int64_t>(m_nHeldRow) * m_nBlockHeight;
+        const int64_t bandTop = m_Held.Top();
         const auto first = std::lower_bound(m_Needed.begin(), m_Needed.end(), bandTop - m_Rect.top);
-        const auto last = std::lower_bound(first, m_Needed.end(), bandTop + m_nBlockHeight - m_Rect.top);
+        const auto last = std::lower_bound(first, m_Needed.end(), bandTop + m_Held.BlockHeight() - m_Rect.top);
         m_nBandFirst = static_cast<size_t>(first - m_Needed.begin());
         m_nBandLines = static_cast<size_t>(last - first);
         m_nLine = 0;
         for (const Segment& segment : m_Segments) {
-            const auto* block = static_cast<const _KROZPIXEL32*>(m_Blocks[static_cast<size_t>(segment.block)].m_pBytes);
             _KROZPIXEL32* out = m_Band.data();
             for (auto row = first; row != last; ++row, out += m_nWidth) {
-                const size_t line = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(*row) - bandTop);
-                const _KROZPIXEL32* in = block + line * static_cast<size_t>(m_nBlockWidth);
+                const _KROZPIXEL32* in = m_Held.Line(segment.block, m_Rect.top + static_cast<int64_t>(*row));
                 if (last - row > 2) {
                     // Asks two rows ahead for their lines: rows skipped by the mapping break the
                     // stream the hardware would otherwise follow.
-                    const size_t next = static_cast<size_t>(m_Rect.top + static_cast<int64_t>(row[2]) - bandTop);
-                    const auto* ahead = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
-                                                                      m_OffsetOf[segment.begin]);
-                    const auto* end = reinterpret_cast<const char*>(block + next * static_cast<size_t>(m_nBlockWidth) +
-                                                                    m_OffsetOf[segment.end - 1]);
-                    for (; ahead <= end; ahead += 64)
+                    const _KROZPIXEL32* next = m_Held.Line(segment.block, m_Rect.top + static_cast<int64_t>(row[2]));
+                    const auto* end = reinterpret_cast<const char*>(next + m_OffsetOf[segment.end - 1]);
+                    for (const auto* ahead = reinterpret_cast<const char*>(next + m_OffsetOf[segment.begin]); ahead <= end;
+                         ahead += 64)
                         __builtin_prefetch(ahead);
                 }
                 for (size_t i = segment.begin; i < segment.end; ++i)
@@ -262,81 +320,45 @@ private:
         }
     }
 
-    void Release()
-    {
-        for (size_t k = 0; k < m_nLocked; ++k)
-            m_pTccb->UnlockPixelBlock(&m_Blocks[k], 0);
-        m_nLocked = 0;
-    }
-
     // A run of sampled columns that fall into one block (the mapping is monotonic).
     struct Segment {
-        int32_t block;
+        size_t block;  // from the rectangle's left
         size_t begin;
         size_t end;
     };
 
-    KroZTccb* m_pTccb;
+    HeldBlockRow m_Held;
     KroZRect m_Rect;
-    int32_t m_nBlockWidth;
-    int32_t m_nBlockHeight;
-    int32_t m_nFirstColumn;
-    int64_t m_nRow;
-    int32_t m_nHeldRow = 0;
-    size_t m_nLocked = 0;                       // leading entries of m_Blocks locked now
-    std::vector<KroZTccbPixelBlock> m_Blocks;  // the held block row, left to right
-    std::vector<int32_t> m_OffsetOf;           // per sampled column: its offset in its block
+    int64_t m_nRow;                     // the row the source stands on
+    std::vector<int32_t> m_OffsetOf;    // per sampled column: its offset in its block
     std::vector<Segment> m_Segments;
-    std::vector<int32_t> m_Needed;             // the distinct rows to gather, ascending
-    size_t m_nWidth = 0;                       // sampled columns
-    std::vector<_KROZPIXEL32> m_Band;          // one line per needed row of the held block row
-    size_t m_nBandFirst = 0;                   // index in m_Needed of the band's first line
+    std::vector<int32_t> m_Needed;      // the distinct rows to gather, ascending
+    size_t m_nWidth = 0;                // sampled columns
+    std::vector<_KROZPIXEL32> m_Band;   // one line per needed row of the held block row
+    size_t m_nBandFirst = 0;            // index in m_Needed of the band's first line
     size_t m_nBandLines = 0;
-    size_t m_nLine = 0;                        // band line of the current row
+    size_t m_nLine = 0;                 // band line of the current row
 };
 
 // Plain copies of whole rows straight into the destination's blocks, one block row held locked
 // for modify at a time (contents kept, so a cancelled row leaves the rest as it was).
 class BlockRowWriter {
 public:
-    BlockRowWriter(KroZTccb* pTccb, const KroZRect& rect)
-        : m_pTccb(pTccb), m_Rect(rect), m_nBlockWidth(pTccb->GetBlockWidth()), m_nBlockHeight(pTccb->GetBlockHeight()),
-          m_nFirstColumn(BlockOf(rect.left, m_nBlockWidth)), m_nRow(rect.top)
-    {
-    }
-    ~BlockRowWriter() { Release(); }
-    BlockRowWriter(const BlockRowWriter&) = delete;
-    BlockRowWriter& operator=(const BlockRowWriter&) = delete;
+    BlockRowWriter(KroZTccb* pTccb, const KroZRect& rect) : m_Held(pTccb, rect, true), m_Rect(rect), m_nRow(rect.top) {}
 
     KROZSTATUS Put(const void* pLine)
     {
-        const int32_t blockRow = BlockOf(m_nRow, m_nBlockHeight);
-        if (m_nLocked == 0 || blockRow != m_nHeldRow) {
-            if (const KROZSTATUS status = Release(); status != KROZ_OK)
+        if (!m_Held.Holds(m_nRow)) {
+            if (const KROZSTATUS status = m_Held.Hold(m_nRow); status != KROZ_OK)
                 return status;
-            try {
-                m_Blocks.resize(static_cast<size_t>(BlockOf(static_cast<int64_t>(m_Rect.right) - 1, m_nBlockWidth) -
-                                                    m_nFirstColumn + 1));
-            } catch (const std::bad_alloc&) {
-                return KROZ_ERR_NO_MEMORY;
-            }
-            for (size_t k = 0; k < m_Blocks.size(); ++k) {
-                const KROZSTATUS status =
-                    m_pTccb->LockPixelBlockForModify(&m_Blocks[k], m_nFirstColumn + static_cast<int32_t>(k), blockRow, 0);
-                if (status != KROZ_OK)
-                    return status;
-                m_nLocked = k + 1;
-            }
-            m_nHeldRow = blockRow;
         }
-        const size_t line = static_cast<size_t>(m_nRow - static_cast<int64_t>(blockRow) * m_nBlockHeight);
+        const int32_t width = m_Held.BlockWidth();
         const auto* in = static_cast<const _KROZPIXEL32*>(pLine);
         for (int64_t x = m_Rect.left; x < m_Rect.right;) {
-            const int32_t column = BlockOf(x, m_nBlockWidth);
-            const int64_t blockLeft = static_cast<int64_t>(column) * m_nBlockWidth;
-            const int64_t end = std::min<int64_t>(m_Rect.right, blockLeft + m_nBlockWidth);
-            auto* out = static_cast<_KROZPIXEL32*>(m_Blocks[static_cast<size_t>(column - m_nFirstColumn)].m_pBytes) +
-                        line * static_cast<size_t>(m_nBlockWidth) + static_cast<size_t>(x - blockLeft);
+            const int32_t column = BlockOf(x, width);
+            const int64_t blockLeft = static_cast<int64_t>(column) * width;
+            const int64_t end = std::min<int64_t>(m_Rect.right, blockLeft + width);
+            _KROZPIXEL32* out = m_Held.Line(static_cast<size_t>(column - m_Held.FirstColumn()), m_nRow) + (x - blockLeft);
             std::memcpy(out, in + (x - m_Rect.left), static_cast<size_t>(end - x) * sizeof(_KROZPIXEL32));
             x = end;
         }
@@ -344,27 +366,12 @@ public:
         return KROZ_OK;
     }
 
-    KROZSTATUS Release()
-    {
-        KROZSTATUS result = KROZ_OK;
-        for (size_t k = 0; k < m_nLocked; ++k) {
-            const KROZSTATUS status = m_pTccb->UnlockPixelBlock(&m_Blocks[k], 1);
-            result = result != KROZ_OK ? result : status;
-        }
-        m_nLocked = 0;
-        return result;
-    }
+    KROZSTATUS Release() { return m_Held.Release(); }
 
 private:
-    KroZTccb* m_pTccb;
+    HeldBlockRow m_Held;
     KroZRect m_Rect;
-    int32_t m_nBlockWidth;
-    int32_t m_nBlockHeight;
-    int32_t m_nFirstColumn;
-    int64_t m_nRow;
-    int32_t m_nHeldRow = 0;
-    size_t m_nLocked = 0;
-    std::vector<KroZTccbPixelBlock> m_Blocks;
+    int64_t m_nRow;  // the next row to put
 };
 
 // Scaled rows through the sampler: the common part of both stretches.
