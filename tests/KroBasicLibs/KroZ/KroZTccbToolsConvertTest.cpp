@@ -1,11 +1,8 @@
 #include "KroZTccbTools.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "KroZColorConvert.h"
-#include "KroZTccbConvertBase.h"
-#include "KroZTccbConvertElement.h"
 #include "KroZTccbToolsTestSupport.h"
 
 using namespace toolstest;
@@ -105,28 +102,6 @@ TEST(KroZTccbToolsConvert, MakeRGBPixelBufferPacksRedGreenBlue)
     EXPECT_EQ(KroZTccbTools::MakeRGBPixelBuffer(t, &buffer, &huge), -1) << "a size that wraps is refused";
 }
 
-namespace {
-
-KroZColorConvert GammaScale()
-{
-    KroZColorConvert c;
-    EXPECT_EQ(c.SetFrontGammaScale(2.2, 0, 65535, 0, 255), 0);
-    EXPECT_EQ(c.SetScaleA(0, 65535, 0, 255), 0);
-    return c;
-}
-
-_KROZPIXEL64 Wide(int x, int y) { return {uint16_t(x * 600), uint16_t(y * 900), uint16_t(30000), uint16_t(65535)}; }
-
-void FillWide(KroZTccb& t, const KroZRect& r)
-{
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const _KROZPIXEL64 p = Wide(x, y);
-            ASSERT_EQ(t.SetPixel(x, y, &p), 0);
-        }
-}
-
-} // namespace
 
 // 8-byte blocks are 32 x 16 pixels and 4-byte blocks 32 x 32 here, so whole blocks of both differ.
 TEST(KroZTccbToolsConvert, Convert64to32ReportsWholeBlocksOfBothImages)
@@ -148,93 +123,4 @@ TEST(KroZTccbToolsConvert, Convert64to32ReportsWholeBlocksOfBothImages)
     EXPECT_EQ(At(*dst, 30, 14), Word(convert.ConvertTo32(Wide(30, 14))));
     EXPECT_EQ(KroZTccbTools::Convert64to32(src, dst, KroZRect(0, 0, 1, 1), &convert, &exact), -1);
     EXPECT_EQ(KroZTccbTools::Convert64to32(dst, src, KroZRect(5, 5, 5, 5), &convert, &exact), -1);
-}
-
-TEST(KroZTccbConvert64to32, TargetDefaultColourAndConversion)
-{
-    Store store(8 << 20, kBlockBytes);
-    const uint8_t grey[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    KroZTccb* src = store.New(8, grey, 8);
-    KroZTccbConvert64to32 conversion;
-    KroZTccb* target = conversion.CreateTccbTarget(src);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->GetPixelBytes(), 4);
-    EXPECT_EQ(At(*target, 3, 3), Word(0, 0, 0, 255)) << "opaque black without a colour conversion";
-    KroZRect done(1, 1, 1, 1);
-    EXPECT_EQ(conversion.ConvertTccb(target, src, KroZRect(0, 0, 2, 2), &done), -1);
-
-    const KroZColorConvert convert = GammaScale();
-    ASSERT_EQ(conversion.SetConvert(&convert), 0);
-    KroZTccb* zero = store.New(8);
-    KroZTccb* converted = conversion.CreateTccbTarget(zero);
-    ASSERT_NE(converted, nullptr);
-    EXPECT_EQ(At(*converted, 100, 100), Word(convert.ConvertTo32(_KROZPIXEL64{0, 0, 0, 0})));
-
-    FillWide(*zero, KroZRect(0, 0, 2, 2));
-    ASSERT_EQ(conversion.ConvertTccb(converted, zero, KroZRect(1, 1, 2, 2), &done), 0);
-    EXPECT_TRUE(SameRect(done, KroZRect(0, 0, 32, 32)));
-    EXPECT_EQ(At(*converted, 1, 1), Word(convert.ConvertTo32(Wide(1, 1))));
-    EXPECT_EQ(conversion.WriteTo(nullptr), -1);
-    EXPECT_EQ(conversion.ReadFrom(nullptr), -1);
-}
-
-TEST(KroZTccbConvert64to32, BaseCopiesAndReportsTheRectangle)
-{
-    Store store(8 << 20, kBlockBytes);
-    KroZTccb* src = store.New(4);
-    Write(*src, KroZRect(0, 0, 40, 40), Numbered(KroZRect(0, 0, 40, 40)));
-    KroZTccbConvertBase base;
-    KroZTccb* target = base.CreateTccbTarget(src);
-    ASSERT_NE(target, nullptr);
-    KroZRect done;
-    ASSERT_EQ(base.ConvertTccb(target, src, KroZRect(3, 4, 35, 9), &done), 0);
-    EXPECT_TRUE(SameRect(done, KroZRect(3, 4, 35, 9)));
-    EXPECT_EQ(Read(*target, KroZRect(3, 4, 35, 9)), Numbered(KroZRect(3, 4, 35, 9)));
-    EXPECT_EQ(At(*target, 2, 4), 0u);
-}
-
-TEST(KroZTccbConvertElement, SharedUntilModified)
-{
-    KroZTccbConvert64to32 conversion;
-    const KroZColorConvert convert = GammaScale();
-    ASSERT_EQ(conversion.SetConvert(&convert), 0);
-    auto* first = new KroZTccbConvertElement(&conversion);
-    KroZTccbConvertElement* second = first->Dup();
-    ASSERT_EQ(second, first);
-    EXPECT_EQ(first->GetCount(), 2);
-
-    KroZTccbConvertBase* own = KroZTccbConvertElement::GetConvertForModify(&second);
-    ASSERT_NE(own, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(first->GetCount(), 1);
-    EXPECT_EQ(second->GetCount(), 1);
-    EXPECT_NE(own, first->GetConvertForReference());
-    EXPECT_NE(static_cast<KroZTccbConvert64to32*>(own)->GetConvert(), nullptr);
-    EXPECT_EQ(KroZTccbConvertElement::GetConvertForModify(&first), first->GetConvertForReference())
-        << "the only holder changes its own";
-
-    KroZTccbConvertElement* empty = new KroZTccbConvertElement(nullptr);
-    EXPECT_EQ(KroZTccbConvertElement::GetConvertForModify(&empty), nullptr);
-    EXPECT_EQ(KroZTccbConvertElement::Delete(empty), 0);
-    EXPECT_EQ(KroZTccbConvertElement::Delete(first), 0);
-    EXPECT_EQ(KroZTccbConvertElement::Delete(second), 0);
-}
-
-TEST(KroZTccbConvertElementConcurrency, HoldersOnThreadsShareOneCount)
-{
-    KroZTccbConvertBase base;
-    auto* element = new KroZTccbConvertElement(&base);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) {
-        threads.emplace_back([element] {
-            for (int k = 0; k < 1000; ++k) {
-                KroZTccbConvertElement* mine = element->Dup();
-                EXPECT_EQ(KroZTccbConvertElement::Delete(mine), 0);
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    EXPECT_EQ(element->GetCount(), 1);
-    EXPECT_EQ(KroZTccbConvertElement::Delete(element), 0);
 }

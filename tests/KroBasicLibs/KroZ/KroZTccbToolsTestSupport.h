@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KroZColorConvert.h"
 #include "KroZPixel.h"
 #include "KroZProgress.h"
 #include "KroZTccbTestSupport.h"
@@ -80,5 +81,27 @@ public:
 private:
     int m_nAnswers;
 };
+
+// A 16-to-8-bit conversion through a gamma curve and a linear fourth channel.
+inline KroZColorConvert GammaScale()
+{
+    KroZColorConvert c;
+    EXPECT_EQ(c.SetFrontGammaScale(2.2, 0, 65535, 0, 255), 0);
+    EXPECT_EQ(c.SetScaleA(0, 65535, 0, 255), 0);
+    return c;
+}
+
+// 8-byte pixels that name their position.
+inline _KROZPIXEL64 Wide(int x, int y) { return {uint16_t(x * 600), uint16_t(y * 900), uint16_t(30000), uint16_t(65535)}; }
+
+inline void FillWide(KroZTccb& t, const KroZRect& r)
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const _KROZPIXEL64 p = Wide(x, y);
+            ASSERT_EQ(t.SetPixel(x, y, &p), 0);
+        }
+}
+
 
 } // namespace toolstest
