@@ -210,14 +210,33 @@ KROZSTATUS KroZTccbTools::FillArea(KroZTccb* pTccb, const KroZRect& rect, const 
     // Doubling copies keep the fill at memcpy speed for any pixel size.
     for (size_t done = pixelBytes, total = width * pixelBytes; done < total; done *= 2)
         std::memcpy(p + done, p, std::min(done, total - done));
-    KroZTccbSequentialHolder writer(pTccb, rect, 1, 1, 0, KroZTccb::TRANSFER_COPY, nullptr, nullptr);
-    if (!writer)
-        return KROZ_ERR_FAILED;
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        if (const KROZSTATUS status = writer->SetLine(p); status != KROZ_OK)
-            return status;
+    // Every row is the same line, so the blocks are written straight from it, a block row at a
+    // time, and each finished block row lets its equal blocks share one block.
+    const int32_t bw = pTccb->GetBlockWidth(), bh = pTccb->GetBlockHeight();
+    const int64_t firstColumn = KroZTccb::FloorDiv(rect.left, bw), lastColumn = KroZTccb::FloorDiv(rect.right - 1, bw);
+    for (int64_t r = KroZTccb::FloorDiv(rect.top, bh); r <= KroZTccb::FloorDiv(rect.bottom - 1, bh); ++r) {
+        const int64_t top = std::max<int64_t>(rect.top, r * bh), bottom = std::min<int64_t>(rect.bottom, (r + 1) * bh);
+        for (int64_t c = firstColumn; c <= lastColumn; ++c) {
+            const int64_t left = std::max<int64_t>(rect.left, c * bw), right = std::min<int64_t>(rect.right, (c + 1) * bw);
+            const bool bWhole = right - left == bw && bottom - top == bh;
+            KroZTccbPixelBlock block;
+            if (const KROZSTATUS status = pTccb->LockPixelBlockForModify(&block, static_cast<int32_t>(c), static_cast<int32_t>(r),
+                                                                         bWhole ? 1 : 0);
+                status != KROZ_OK)
+                return status;
+            auto* bytes = static_cast<unsigned char*>(block.m_pBytes);
+            for (int64_t y = top; y < bottom; ++y)
+                std::memcpy(bytes + (static_cast<size_t>(y - r * bh) * static_cast<size_t>(bw) + static_cast<size_t>(left - c * bw)) * pixelBytes,
+                            p, static_cast<size_t>(right - left) * pixelBytes);
+            if (const KROZSTATUS status = pTccb->UnlockPixelBlock(&block, 1); status != KROZ_OK)
+                return status;
+        }
+        pTccb->UpdateValidRect(rect.left, static_cast<int32_t>(top), rect.right, static_cast<int32_t>(bottom));
+        const _KROZRECT band{static_cast<int32_t>(std::max<int64_t>(firstColumn * bw, INT32_MIN)), static_cast<int32_t>(std::max<int64_t>(r * bh, INT32_MIN)),
+                             static_cast<int32_t>(std::min<int64_t>((lastColumn + 1) * bw, INT32_MAX)), static_cast<int32_t>(std::min<int64_t>((r + 1) * bh, INT32_MAX))};
+        pTccb->Optimize(&band, 0, nullptr);
     }
-    return writer.End();
+    return KROZ_OK;
 }
 
 KROZSTATUS KroZTccbTools::FillArea(KroZTccb* pTccb, const KroZArea* pArea, const KroZMapping2* pMapping,
