@@ -46,6 +46,13 @@ TEST(KroZTccbToolsFill, RectangleFillOfAnyPixelSize)
     EXPECT_EQ(Changed(*t, KroZRect(-5, 28, 45, 36)).size(), 43u * 4u);
     EXPECT_EQ(At(*t, -3, 33), v);
 
+    // Whole blocks of one colour end up sharing one block.
+    ASSERT_EQ(KroZTccbTools::FillArea(t, KroZRect(0, 64, 96, 96), &v), 0);
+    EXPECT_GE(t->GetBlockNumber(0, 2), 0);
+    EXPECT_EQ(t->GetBlockNumber(1, 2), t->GetBlockNumber(0, 2));
+    EXPECT_EQ(t->GetBlockNumber(2, 2), t->GetBlockNumber(0, 2));
+    EXPECT_EQ(Read(*t, KroZRect(0, 64, 96, 96)), Pixels(96 * 32, v));
+
     KroZTccb* three = store.New(3);
     const uint8_t rgb[3] = {7, 8, 9};
     ASSERT_EQ(KroZTccbTools::FillArea(three, KroZRect(0, 0, 50, 2), rgb), 0);
