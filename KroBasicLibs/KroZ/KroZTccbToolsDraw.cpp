@@ -167,9 +167,9 @@ void KroZTccbTools::DrawRect(KroZTccb* pTccb, const KroZRect& r, const KroZPixel
         return;
     }
     const int64_t rowsTop = std::max(ot, it), rowsBottom = std::min(ob, ib);
-    const int64_t pieces[4][4] = {
+    const int64_t sides[4][4] = {
         {ol, ot, orr, it}, {ol, rowsTop, il, rowsBottom}, {ir, rowsTop, orr, rowsBottom}, {ol, ib, orr, ob}};
-    for (const auto& p : pieces) {
+    for (const auto& p : sides) {
         if (p[0] < p[2] && p[1] < p[3])
             Fill(pTccb, p[0], p[1], p[2], p[3], color);
     }

@@ -117,10 +117,10 @@ void StreamRows(const void* pSrc, void* pDst, size_t pitch, int32_t top, int32_t
     std::memcpy(d + vectors * 16, s + vectors * 16, bytes - vectors * 16);
 }
 
-// Copies the piece [left, right) x [top, bottom) of source block (sc, sr), in source pixels,
+// Copies the span [left, right) x [top, bottom) of source block (sc, sr), in source pixels,
 // into every destination block it lands on, left to right.
-KROZSTATUS CopyPiece(KroZTccb* pSrc, const void* pSrcBytes, int32_t sc, int32_t sr, int64_t left, int64_t top,
-                     int64_t right, int64_t bottom, KroZTccb* pDst, int64_t dx, int64_t dy)
+KROZSTATUS CopySpan(KroZTccb* pSrc, const void* pSrcBytes, int32_t sc, int32_t sr, int64_t left, int64_t top,
+                    int64_t right, int64_t bottom, KroZTccb* pDst, int64_t dx, int64_t dy)
 {
     const int32_t sw = pSrc->GetBlockWidth(), sh = pSrc->GetBlockHeight();
     const int32_t dw = pDst->GetBlockWidth(), dh = pDst->GetBlockHeight();
@@ -463,7 +463,7 @@ KROZSTATUS KroZTccbTools::BlockTransfer(KroZTccb* pSrc, const KroZRect& srcRect,
                     return status;
                 const int64_t left = std::max<int64_t>(srcRect.left, static_cast<int64_t>(sc) * sw);
                 const int64_t right = std::min<int64_t>(srcRect.right, (static_cast<int64_t>(sc) + 1) * sw);
-                if (const KROZSTATUS status = CopyPiece(pSrc, src.Bytes(), sc, sr, left, top, right, bottom, pDst, dx, dy);
+                if (const KROZSTATUS status = CopySpan(pSrc, src.Bytes(), sc, sr, left, top, right, bottom, pDst, dx, dy);
                     status != KROZ_OK)
                     return status;
                 if (const KROZSTATUS status = src.Release(0); status != KROZ_OK)

@@ -31,10 +31,10 @@ Points Row(int y, int from, int to)
     return p;
 }
 
-Points Join(std::initializer_list<Points> parts)
+Points Join(std::initializer_list<Points> sets)
 {
     Points out;
-    for (const Points& p : parts)
+    for (const Points& p : sets)
         out.insert(p.begin(), p.end());
     return out;
 }
@@ -206,18 +206,18 @@ TEST_F(KroZTccbToolsDraw, TwoDimensionalClusteringFramesCirclesAndLabels)
     ASSERT_EQ(clustering.DebugDrawTccb(m_pImage, kInk, circle, &text, 1.0), 0);
 
     // Radius sqrt(0 + 0 + 16) = 4 around each mean; the label starts 2 columns right of it.
-    KroZTccb* parts = m_Store.New(4);
+    KroZTccb* reference = m_Store.New(4);
     for (int i = 0; i < 2; ++i) {
         const KroZCluster2D& cluster = *clustering.GetCluster(i);
         const KroZPoint c(int(cluster.GetMeanX()), int(cluster.GetMeanY()));
-        KroZTccbTools::DrawRect(parts, KroZRect(c.x - 4, c.y - 4, c.x + 5, c.y + 5), kInk);
-        KroZTccbTools::DrawCircle_HS(parts, c.x, c.y, 4, &circle);
+        KroZTccbTools::DrawRect(reference, KroZRect(c.x - 4, c.y - 4, c.x + 5, c.y + 5), kInk);
+        KroZTccbTools::DrawCircle_HS(reference, c.x, c.y, 4, &circle);
         char label[64];
         std::snprintf(label, sizeof label, "%6g %6g %6g", cluster.GetMeanX(), cluster.GetMeanY(), cluster.GetDensity(16));
-        KroZTccbTools::DrawDigit(parts, c.x + 6, c.y - 4, label, &text);
+        KroZTccbTools::DrawDigit(reference, c.x + 6, c.y - 4, label, &text);
     }
     const KroZRect all(-20, -20, 200, 40);
-    EXPECT_EQ(Changed(*m_pImage, all), Changed(*parts, all));
+    EXPECT_EQ(Changed(*m_pImage, all), Changed(*reference, all));
     EXPECT_EQ(At(*m_pImage, 1, 2), Word(kInk)) << "frame corner";
     EXPECT_EQ(At(*m_pImage, 5, 2), Word(circle)) << "the circle is drawn over the frame";
     // "     5" puts the digit 5 at the sixth character: 5 columns each from x = 11.
