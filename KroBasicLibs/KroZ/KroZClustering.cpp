@@ -7,6 +7,8 @@
 #include "KroZBase.h"
 #include "KroZDebug.h"
 #include "KroZMath.h"
+#include "KroZTccb.h"
+#include "KroZTccbTools.h"
 
 namespace {
 
@@ -226,10 +228,8 @@ int16_t Finish(const char* name, bool passed, const char* message)
 
 }  // namespace
 
-int16_t KroZClusteringBase::Test1D_0(KroZTccb* pImage)
+int16_t KroZClusteringBase::Test1D_0(KroZTccb*)
 {
-    if (pImage != nullptr)
-        return -1;
     const char* message = nullptr;
     bool passed = true;
     for (int trial = 0; trial < 1000 && passed; ++trial) {
@@ -239,23 +239,89 @@ int16_t KroZClusteringBase::Test1D_0(KroZTccb* pImage)
     return Finish("Test1D_0()", passed, message);
 }
 
-int16_t KroZClusteringBase::Test1D_1(KroZTccb* pImage)
+int16_t KroZClusteringBase::Test1D_1(KroZTccb*)
 {
-    if (pImage != nullptr)
-        return -1;
     const char* message = nullptr;
     const bool passed = CheckPair(200, 80000, 20000, false, &message);
     return Finish("Test1D_1()", passed, message);
 }
 
-int16_t KroZClusteringBase::Test1D_2(KroZTccb* pImage)
+int16_t KroZClusteringBase::Test1D_2(KroZTccb*)
 {
-    if (pImage != nullptr)
-        return -1;
     const char* message = nullptr;
     bool passed = true;
     double lighter = 80000;
     for (int pair = 0; pair < 10 && passed; ++pair, lighter *= 0.8)
         passed = CheckPair(200, 80000, lighter, false, &message);
     return Finish("Test1D_2()", passed, message);
+}
+
+namespace {
+
+int32_t RoundToInt(double v)
+{
+    const double r = std::floor(v + 0.5);
+    if (!(r >= static_cast<double>(INT32_MIN)))
+        return INT32_MIN;
+    return r > static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+int16_t KroZCluster1D::DebugDrawTccb(KroZTccb* pTccb, int x, int y, const KroZPixel32& color, double a) const
+{
+    // A curve that never comes down within this many columns is cut there.
+    constexpr int kMaxHalfWidth = 1 << 16;
+    const double v = GetVariance() + a;
+    const auto height = [this, v](int t) {
+        return RoundToInt(m_N * std::exp(-static_cast<double>(t) * t / (2 * v)) / std::sqrt(2 * M_PI * v));
+    };
+    const int32_t cx = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(x) + RoundToInt(GetMean()),
+                                                                 INT32_MIN + kMaxHalfWidth, INT32_MAX - kMaxHalfWidth));
+    const auto row = [y](int32_t h) { return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(y) - h, INT32_MIN, INT32_MAX)); };
+    int32_t h = height(0);
+    for (int t = 0; h > 0 && t < kMaxHalfWidth; ++t) {
+        const int32_t next = height(t + 1);
+        for (const int side : {1, -1})
+            KroZTccbTools::DrawLine(pTccb, KroZPoint(cx + side * t, row(h)), KroZPoint(cx + side * (t + 1), row(next)), color);
+        h = next;
+    }
+    return 0;
+}
+
+int16_t KroZCluster2D::DebugDrawTccb(KroZTccb* pTccb, const KroZPixel32& frameColor, const KroZPixel32& circleColor,
+                                     double scale, KroZPixel32* pTextColor, double a, const char* pName) const
+{
+    // The circle and the label write the 4-byte colours as pixels of the image's own size.
+    if (pTccb != nullptr && pTccb->GetPixelBytes() != 4)
+        return KROZ_ERR_TCCB_PIXEL_BYTES;
+    const int32_t cx = RoundToInt(GetMeanX() * scale);
+    const int32_t cy = RoundToInt(GetMeanY() * scale);
+    const int32_t r = RoundToInt(std::sqrt(GetV(a)) * scale);
+    const auto at = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    KroZTccbTools::DrawRect(pTccb, KroZRect(at(int64_t{cx} - r), at(int64_t{cy} - r), at(int64_t{cx} + r + 1), at(int64_t{cy} + r + 1)),
+                            frameColor);
+    KroZTccbTools::DrawCircle_HS(pTccb, cx, cy, r, &circleColor);
+    if (pTextColor != nullptr) {
+        char text[256];
+        int used = pName != nullptr ? std::snprintf(text, sizeof text, "%s\n", pName) : 0;
+        used = std::clamp(used, 0, static_cast<int>(sizeof text) - 1);
+        if (m_B > 1)
+            std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%6g %6g %6g %5.3f", GetMeanX(), GetMeanY(),
+                          GetDensity(a), m_L);
+        else
+            std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%6g %6g %6g", GetMeanX(), GetMeanY(),
+                          GetDensity(a));
+        KroZTccbTools::DrawDigit(pTccb, at(int64_t{cx} + r + 2), at(int64_t{cy} - r), text, pTextColor);
+    }
+    if (m_AbsorbedN > 0) {
+        KroZCluster2D absorbed;
+        absorbed.m_N = m_AbsorbedN;
+        absorbed.m_Sx = m_AbsorbedSx;
+        absorbed.m_Sy = m_AbsorbedSy;
+        absorbed.m_S2x = m_AbsorbedS2x;
+        absorbed.m_S2y = m_AbsorbedS2y;
+        absorbed.DebugDrawTccb(pTccb, frameColor, circleColor, scale, nullptr, a, nullptr);
+    }
+    return 0;
 }

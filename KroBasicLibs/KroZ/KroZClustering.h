@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "KroZList.h"
+#include "KroZPixel.h"
 
 class KroZTccb;
 
@@ -35,6 +36,10 @@ public:
     double GetVariance() const;
     // N / sqrt(2 pi (variance + a)), the height of the Gaussian.
     double GetDensity(double a) const;
+
+    // The Gaussian of the cluster (variance widened by a) as a curve standing on row y, centred at
+    // x plus the rounded mean, down to where its rounded height reaches 0. 0.
+    int16_t DebugDrawTccb(KroZTccb* pTccb, int x, int y, const KroZPixel32& color, double a) const;
 
 private:
     double m_N;
@@ -70,6 +75,14 @@ public:
     double GetComponentVariance() const { return m_L; }
     // Weight of the last cluster taken in by a relaxed union; 0 after a plain union.
     double GetAbsorbedN() const { return m_AbsorbedN; }
+
+    // The cluster at scale: a square frame and a circle of radius sqrt(GetV(a)) about the mean,
+    // both rounded, and with a text colour a label to their right: the name when given, then
+    // "%6g %6g %6g" of mean x, mean y and density (" %5.3f" of the component variance added for
+    // several components). A relaxed union also draws the last cluster it absorbed. 0;
+    // KROZ_ERR_TCCB_PIXEL_BYTES, nothing drawn, for an image whose pixels are not 4 bytes.
+    int16_t DebugDrawTccb(KroZTccb* pTccb, const KroZPixel32& frameColor, const KroZPixel32& circleColor, double scale,
+                          KroZPixel32* pTextColor, double a, const char* pName) const;
 
 private:
     void ComputeVariances() const;
@@ -127,6 +140,23 @@ public:
     const T& GetTotal() const { return m_Total; }
     int32_t GetSampleCount() const { return m_nSampleCount; }
     double GetAllowance() const { return m_dAllowance; }
+
+    // Two dimensions: every cluster drawn with the clustering's allowance; the first failing
+    // status, -1 when a cluster cannot be had.
+    int16_t DebugDrawTccb(KroZTccb* pTccb, const KroZPixel32& frameColor, const KroZPixel32& circleColor,
+                          KroZPixel32* pTextColor, double scale) const
+    {
+        for (int i = 0; i < GetClusterNum(); ++i) {
+            const T* pCluster = GetCluster(i);
+            if (pCluster == nullptr)
+                return -1;
+            const int16_t status =
+                pCluster->DebugDrawTccb(pTccb, frameColor, circleColor, scale, pTextColor, m_dAllowance, nullptr);
+            if (status != 0)
+                return status;
+        }
+        return 0;
+    }
 
 private:
     // The first cluster other than the skipped one that the taker takes in; -1 if none.
@@ -200,7 +230,7 @@ int16_t KroZClustering<T>::Append(const T& sample, double* pValue)
 }
 
 // Self-tests of the one-dimensional union; they trace to standard output. 0 when passed, -1
-// when a check fails. Drawing into a tiled image is not offered: an image gives -1.
+// when a check fails. These draw nothing: the image may be null.
 class KroZClusteringBase {
 public:
     static int16_t Test1D_0(KroZTccb* pImage);

@@ -118,9 +118,21 @@ void KroZMem::FreeTemp(unsigned char* p)
 
 int32_t KroZMem::CalcCheckCode(void const* pData, int32_t length)
 {
-    uint32_t code = 0;
     auto const* pBytes = static_cast<unsigned char const*>(pData);
-    for (int32_t i = 0; i + 4 <= length; i += 4) {
+    // Eight words at a time in four 64-bit lanes; folding the lanes gives the same XOR of 32-bit
+    // words, several times faster over whole blocks.
+    uint64_t lanes[4] = {0, 0, 0, 0};
+    int32_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, pBytes + i + 8 * k, sizeof(word));
+            lanes[k] ^= word;
+        }
+    }
+    const uint64_t folded = lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3];
+    uint32_t code = static_cast<uint32_t>(folded) ^ static_cast<uint32_t>(folded >> 32);
+    for (; i + 4 <= length; i += 4) {
         uint32_t word = 0;
         std::memcpy(&word, pBytes + i, sizeof(word));
         code ^= word;

@@ -11,6 +11,13 @@ struct _KROZPIXEL32 {
     uint8_t a;
 };
 
+// A 32-bit colour as the drawing operations take it.
+struct KroZPixel32 : _KROZPIXEL32 {
+    constexpr KroZPixel32() : _KROZPIXEL32{0, 0, 0, 0} {}
+    constexpr KroZPixel32(uint8_t pb, uint8_t pg, uint8_t pr, uint8_t pa) : _KROZPIXEL32{pb, pg, pr, pa} {}
+    constexpr KroZPixel32(const _KROZPIXEL32& p) : _KROZPIXEL32(p) {}
+};
+
 // 8 bits per channel without alpha: blue, green, red.
 struct _KROZPIXEL24 {
     uint8_t b;

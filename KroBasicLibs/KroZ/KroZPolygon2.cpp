@@ -1,5 +1,10 @@
 #include "KroZPolygon2.h"
 
+#include <cmath>
+
+#include "KroZPixel.h"
+#include "KroZTccbTools.h"
+
 namespace {
 
 constexpr int kRegionCrossings = 32;
@@ -138,4 +143,24 @@ KroZRectW KroZPolygon2::GetInsideRectW() const
 KroZRect KroZPolygon2::GetInsideRect() const
 {
     return KroZRectW::CalcKroZRectInside(GetInsideRectW());
+}
+
+int16_t KroZPolygon2::DebugDrawTccb(KroZTccb* pTccb, const _KROZPIXEL32& color, double scale) const
+{
+    constexpr int kHeadLength = 5;
+    const int n = GetNum();
+    if (n <= 2)
+        return 0;
+    const auto at = [scale](double v) {
+        const double s = std::floor(v * scale + 0.5);
+        if (!(s >= -2147483648.0))
+            return INT32_MIN;
+        return s > 2147483647.0 ? INT32_MAX : static_cast<int32_t>(s);
+    };
+    for (int k = 0; k < n; ++k) {
+        const _KROZVECTOR2& a = m_Vertices[static_cast<size_t>(k)];
+        const _KROZVECTOR2& b = m_Vertices[static_cast<size_t>((k + 1) % n)];
+        KroZTccbTools::DrawArrow(pTccb, KroZPoint(at(a.x), at(a.y)), KroZPoint(at(b.x), at(b.y)), color, kHeadLength);
+    }
+    return 0;
 }

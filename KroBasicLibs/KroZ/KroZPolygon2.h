@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+struct _KROZPIXEL32;
+class KroZTccb;
+
 class KroZPolygon2 {
 public:
     KroZPolygon2() = default;
@@ -68,6 +71,10 @@ public:
     // Replaces this polygon by a coarse outline around the points, banded along y (byY set) or x.
     // 0, or -1 with this polygon unchanged.
     int16_t SetIncludeRough(const _KROZVECTOR2* pPoints, int count, int maxPoints, uint8_t byY);
+    // Draws each edge as an arrow towards the next vertex, coordinates scaled and rounded; nothing
+    // for fewer than 3 vertices. 0.
+    int16_t DebugDrawTccb(KroZTccb* pTccb, const _KROZPIXEL32& color, double scale) const;
+
 private:
     std::vector<_KROZVECTOR2> m_Vertices;
 };

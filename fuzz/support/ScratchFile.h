@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ public:
         std::string folder = dir != nullptr && *dir != 0                         ? dir
                              : std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm"
                                                                                  : "/tmp";
-        m_Path = folder + "/lumivane-fuzz-" + std::to_string(getpid()) + "-" + name;
+        std::snprintf(m_Path, sizeof m_Path, "%s/lumivane-fuzz-%ld-%s", folder.c_str(), static_cast<long>(getpid()), name);
     }
     ScratchFile(ScratchFile const&) = delete;
     ScratchFile& operator=(ScratchFile const&) = delete;
@@ -38,8 +39,10 @@ public:
         out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
         return static_cast<bool>(out.flush());
     }
-    std::string const& Path() const { return m_Path; }
+    std::string Path() const { return m_Path; }
 
 private:
-    std::string m_Path;
+    // Not on the heap: these files live in function-local statics, which some runtimes destroy
+    // only after the leak checker has looked.
+    char m_Path[4096] = {};
 };
