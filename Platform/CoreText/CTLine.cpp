@@ -32,6 +32,28 @@ bool IsMarker(PangoGlyph glyph)
     return glyph == PANGO_GLYPH_EMPTY || glyph == PANGO_GLYPH_INVALID_INPUT || (glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0;
 }
 
+// Only the caller splits lines: characters at which pango would break the line or the paragraph
+// become zero-width spaces, which take no room and draw nothing.
+std::string WithoutBreaks(const std::string& text)
+{
+    static constexpr char kZeroWidthSpace[] = "\xE2\x80\x8B";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            out += kZeroWidthSpace;
+        } else if (c == '\xE2' && text.compare(i, 2, "\xE2\x80") == 0 && i + 2 < text.size() &&
+                   (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+            out += kZeroWidthSpace;
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Byte offsets of the grapheme cluster boundaries of the text, both ends included.
 std::vector<size_t> ClusterBoundaries(const std::string& text)
 {
@@ -67,15 +89,14 @@ CTLineRef CTLine::Create(const char* text, size_t bytes, const CTLineAttributes&
 
     LayoutHolder holder(pango_layout_new(context));
     PangoLayout* layout = holder.layout;
-    // Line and paragraph separators stay inside the line: only the caller splits lines.
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_width(layout, -1);
     pango_layout_set_font_description(layout, attributes.font->Description());
     PangoAttrList* list = pango_attr_list_new();
     pango_attr_list_insert(list, pango_attr_font_features_new(attributes.ligatures ? "liga=1" : "liga=0"));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
-    pango_layout_set_text(layout, line->m_text.data(), int(line->m_text.size()));
+    const std::string shaped = WithoutBreaks(line->m_text);
+    pango_layout_set_text(layout, shaped.data(), int(shaped.size()));
 
     PangoLayoutLine* laid = pango_layout_get_line_readonly(layout, 0);
     if (!laid)

@@ -285,6 +285,8 @@ CGContextRef WrapSurface(cairo_surface_t* surface)
     context->m_surface = cairo_surface_reference(surface);
     cairo_matrix_init(&context->m_flip, 1.0, 0.0, 0.0, -1.0, 0.0, cairo_image_surface_get_height(surface));
     cairo_set_matrix(cr, &context->m_flip);
+    // Core Graphics strokes one unit wide by default, cairo two.
+    cairo_set_line_width(cr, 1.0);
     return context;
 }
 

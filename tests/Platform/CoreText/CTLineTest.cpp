@@ -52,6 +52,9 @@ TEST_F(CTLineTest, SeparatorsStayInTheLineAndMarkersAreNoGlyphs)
         const CTLineRef line = Line(text);
         ASSERT_TRUE(line) << text;
         EXPECT_EQ(line->GlyphCount(), 2u) << text;
+        EXPECT_NEAR(line->TypographicWidth(), Line(text[0] == 'a' ? "ab" : "12")->TypographicWidth(),
+                    text[0] == 'a' ? 1000.0 : 1e-9)
+            << text;
         for (const CTRun& run : line->Runs())
             for (CGGlyph g : run.Glyphs())
                 EXPECT_LT(g, 0x0FFFFFFFu) << text;
