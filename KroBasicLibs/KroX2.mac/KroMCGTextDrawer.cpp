@@ -51,7 +51,9 @@ void KroMCGTextDrawer::DrawText(CDC* dc, const KroYBaseTextRequest& request)
         return;
     const int x = request.form == KroYBaseTextRequest::FORM_RECT ? int(request.rect.left) : request.x;
     const int y = request.form == KroYBaseTextRequest::FORM_RECT ? int(request.rect.top) : request.y;
-    const KroZRectW box = KroMCGContext::CalcTextBounds(string.string, font.get(), 0, 1);
+    // Lines as tall as the face's ascent and descent, so that the text hangs from its point.
+    const int32_t pitch = int32_t(std::ceil(font->ascender()) + std::ceil(-font->descender()));
+    const KroZRectW box = KroMCGContext::CalcTextBounds(string.string, font.get(), pitch, 1);
     const double height = box.bottom - box.top;
     const double color[4] = {(request.textColor & 0xFF) / 255.0, ((request.textColor >> 8) & 0xFF) / 255.0,
                              ((request.textColor >> 16) & 0xFF) / 255.0, 1.0};
@@ -63,6 +65,6 @@ void KroMCGTextDrawer::DrawText(CDC* dc, const KroYBaseTextRequest& request)
     } else {
         CGContextTranslateCTM(context, x, y - height);
     }
-    KroMCGContext::DrawText(context, string.string, font.get(), 0, 0, KroZPoint(0, 0), color, 0, 1);
+    KroMCGContext::DrawText(context, string.string, font.get(), pitch, 0, KroZPoint(0, 0), color, 0, 1);
     CGContextRestoreGState(context);
 }
