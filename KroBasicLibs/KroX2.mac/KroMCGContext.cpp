@@ -51,13 +51,7 @@ CFStringRef CreateString(const KroZString& text)
     return CFStringCreateWithCString(kCFAllocatorDefault, static_cast<const char*>(text), kCFStringEncodingUTF8);
 }
 
-struct StringHolder {
-    explicit StringHolder(CFStringRef s) : string(s) {}
-    StringHolder(const StringHolder&) = delete;
-    StringHolder& operator=(const StringHolder&) = delete;
-    ~StringHolder() { CFRelease(string); }
-    CFStringRef string;
-};
+using StringHolder = CFScopedRelease<CFStringRef, CFRelease>;
 
 std::string Utf8Of(CFStringRef text)
 {
@@ -245,7 +239,7 @@ KroZRectW KroMCGContext::CalcTextBounds(const KroZString& text, const KroZTextSt
     StringHolder string(CreateString(text));
     const NSFontRef font = CreateFontWithTextStyle(style);
     int32_t ascent = 0;
-    if (string.string && font) {
+    if (string.Get() && font) {
         const int32_t descent = Descent(*font);
         ascent = Ascent(*font);
         if (pitch == 0)
@@ -254,7 +248,7 @@ KroZRectW KroMCGContext::CalcTextBounds(const KroZString& text, const KroZTextSt
         CGContextRef context = canvas.Get() ? canvas->m_pCGContext : nullptr;
         if (context)
             setupCGContextWithTextStyle(context, style);
-        result = MeasureLines(SplitLines(Utf8Of(string.string)), *font, pitch, ascent, descent, context);
+        result = MeasureLines(SplitLines(Utf8Of(string.Get())), *font, pitch, ascent, descent, context);
     }
     return Normalise(result, style.IsItalic(), ascent, scale);
 }
@@ -264,7 +258,7 @@ KroZRectW KroMCGContext::CalcTextBounds_For_KroYStyledText(const KroZString& tex
 {
     StringHolder string(CreateString(text));
     const NSFontRef font = CreateFontWithTextStyle(style);
-    if (!string.string || !font)
+    if (!string.Get() || !font)
         return KroZRectW();
     const double extent = withDescent ? std::fabs(font->ascender()) + std::fabs(font->descender())
                                       : std::fabs(font->ascender());
@@ -273,7 +267,7 @@ KroZRectW KroMCGContext::CalcTextBounds_For_KroYStyledText(const KroZString& tex
     // nothing that is measured.
     const CTLineAttributes attributes = StandardAttributes(font.get());
     KroZRectW result;
-    for (const std::string& text8 : SplitLines(Utf8Of(string.string))) {
+    for (const std::string& text8 : SplitLines(Utf8Of(string.Get()))) {
         const CTLineRef line = MakeLine(text8, attributes);
         const double width = line && line->GlyphCount() > 0 ? line->TypographicWidth() : 0.0;
         result.right = std::max(result.right, width);
@@ -289,9 +283,9 @@ KroZRectW KroMCGContext::CalcRotateTextBounds(const KroZString& text, const KroZ
     if (!font)
         return KroZRectW();
     StringHolder string(CreateString(text));
-    if (!string.string)
+    if (!string.Get())
         return KroZRectW();
-    const KroZRectW box = CalcTextBounds(string.string, font.get(), pitch, 0);
+    const KroZRectW box = CalcTextBounds(string.Get(), font.get(), pitch, 0);
     const double theta = -angle * M_PI / 180.0;
     const double c = std::cos(theta), s = std::sin(theta);
     const double xs[4] = {box.left, box.right, box.left, box.right};
@@ -404,7 +398,7 @@ int16_t KroMCGContext::DrawStyledText(CGContextRef context, const KroZString& te
     if (!context)
         return -1;
     StringHolder string(CreateString(text));
-    if (!string.string)
+    if (!string.Get())
         return -1;
     const NSFontRef font = CreateFontWithTextStyle(style);
     if (!font)
@@ -415,7 +409,7 @@ int16_t KroMCGContext::DrawStyledText(CGContextRef context, const KroZString& te
     CGContextScaleCTM(context, scale, scale);
     CGContextSetShouldAntialias(context, false);
     setupCGContextWithTextStyle(context, style);
-    const int16_t status = DrawTextToCGContext(context, string.string, font.get(), 0, 0, origin, color, 0, truncationType);
+    const int16_t status = DrawTextToCGContext(context, string.Get(), font.get(), 0, 0, origin, color, 0, truncationType);
     CGContextRestoreGState(context);
     return status;
 }

@@ -10,7 +10,6 @@
 #include "CGShading.h"
 #include "KroMBitmapContext.h"
 #include "KroMCGContext.h"
-#include "KroMCocoa.h"
 #include "KroZBuffer.h"
 #include "KroZMath.h"
 #include "KroZPtrArray.h"
@@ -23,13 +22,7 @@ namespace {
 
 using Orientation = KroZTccbPixelsIO::_ORIENTATION;
 
-struct SpaceHolder {
-    explicit SpaceHolder(CGColorSpaceRef s) : space(s) {}
-    SpaceHolder(const SpaceHolder&) = delete;
-    SpaceHolder& operator=(const SpaceHolder&) = delete;
-    ~SpaceHolder() { CGColorSpaceRelease(space); }
-    CGColorSpaceRef space;
-};
+using SpaceHolder = CFScopedRelease<CGColorSpaceRef, CGColorSpaceRelease>;
 
 KroZRectW ToRectW(CGRect r)
 {
@@ -103,18 +96,13 @@ struct AccessHolder {
     bool open = false;
 };
 
+void Dispose(KroZTccb* image)
+{
+    image->DisposeMySelf();
+}
+
 // A duplicate image disposed of when the holder ends.
-struct DuplicateHolder {
-    explicit DuplicateHolder(KroZTccb* t) : image(t) {}
-    DuplicateHolder(const DuplicateHolder&) = delete;
-    DuplicateHolder& operator=(const DuplicateHolder&) = delete;
-    ~DuplicateHolder()
-    {
-        if (image)
-            image->DisposeMySelf();
-    }
-    KroZTccb* image;
-};
+using DuplicateHolder = CFScopedRelease<KroZTccb*, Dispose>;
 
 // The target's alpha within the area becomes 255 minus the first byte of the mask image's pixel
 // at the same place; blue, green and red stay.
@@ -168,7 +156,7 @@ int16_t KroMCGContext::DrawShadingHSV(CGContextRef context, CGColorSpaceRef spac
     if (!context || !startHSV || !endHSV)
         return -1;
     SpaceHolder made(space ? nullptr : CGColorSpaceCreateDeviceRGB());
-    if (!space && !made.space)
+    if (!space && !made.Get())
         return -1;
     CGContextSaveGState(context);
     double colours[8];
@@ -179,7 +167,7 @@ int16_t KroMCGContext::DrawShadingHSV(CGContextRef context, CGColorSpaceRef spac
     static constexpr CGFunctionCallbacks kCallbacks = {0, &KroMCGContext::evaluate, nullptr};
     CGFunctionRef function = CGFunctionCreate(colours, 1, kDomain, 4, kRange, &kCallbacks);
     CGShadingRef shading =
-        function ? CGShadingCreateAxial(space ? space : made.space, start, end, function, false, false) : nullptr;
+        function ? CGShadingCreateAxial(space ? space : made.Get(), start, end, function, false, false) : nullptr;
     int16_t status = -1;
     if (shading) {
         CGContextBeginPath(context);
@@ -274,9 +262,9 @@ int16_t KroMCGContext::FillRect(CGContextRef context, CGRect rect, double red, d
                                 double alpha)
 {
     SpaceHolder space(CGColorSpaceCreateDeviceRGB());
-    if (!space.space)
+    if (!space.Get())
         return -1;
-    CGContextSetFillColorSpace(context, space.space);
+    CGContextSetFillColorSpace(context, space.Get());
     CGContextSetRGBFillColor(context, red, green, blue, alpha);
     CGContextFillRect(context, rect);
     return 0;
@@ -382,7 +370,7 @@ int16_t KroMCGContext::DrawTccb(CGContextRef context, KroZTccb* image, KroZRect 
     if (status == 0) {
         SpaceHolder space(CGColorSpaceCreateDeviceRGB());
         CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, pixels.m_pBuffer, bytes, nullptr);
-        CGImageRef picture = CGImageCreate(size_t(width), size_t(height), 8, 32, rowBytes, space.space,
+        CGImageRef picture = CGImageCreate(size_t(width), size_t(height), 8, 32, rowBytes, space.Get(),
                                            kCGBitmapNativeARGB32, provider, nullptr, false, kCGRenderingIntentDefault);
         if (picture) {
             const CGRect to = CGRectMake(dest.x, double(dest.y) - 1.0, double(float(width * scale)),
@@ -427,7 +415,7 @@ int16_t KroMCGContext::GetIconImage(IconRef icon, KroZTccb* image, KroZRect area
     if (!Is32BitImage(image) || area.IsEmpty())
         return -1;
     DuplicateHolder mask(image->DupTccb(-1, 0, nullptr));
-    if (!mask.image)
+    if (!mask.Get())
         return -1;
     static constexpr _KROZPIXEL32 kWhite = {255, 255, 255, 255};
     KroZStDeleter<KroMBitmapContext> canvas(
@@ -440,7 +428,7 @@ int16_t KroMCGContext::GetIconImage(IconRef icon, KroZTccb* image, KroZRect area
     if (PlotIconRefInContext(canvas->m_pCGContext, &plot, kAlignNone, kTransformNone, &kLabel, kPlotIconRefNoImage,
                              icon) != noErr)
         return -1;
-    int16_t status = CopyImage2Tccb(canvas->m_pCGContext, mask.image, area);
+    int16_t status = CopyImage2Tccb(canvas->m_pCGContext, mask.Get(), area);
     if (status != 0)
         return status;
     if (PlotIconRefInContext(canvas->m_pCGContext, &plot, kAlignNone, kTransformNone, &kLabel, kPlotIconRefNoMask,
@@ -448,5 +436,5 @@ int16_t KroMCGContext::GetIconImage(IconRef icon, KroZTccb* image, KroZRect area
         return -1;
     if ((status = CopyImage2Tccb(canvas->m_pCGContext, image, area)) != 0)
         return status;
-    return AlphaFromInvertedFirstChannel(image, mask.image, area);
+    return AlphaFromInvertedFirstChannel(image, mask.Get(), area);
 }

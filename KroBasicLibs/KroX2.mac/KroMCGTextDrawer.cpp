@@ -7,13 +7,7 @@
 
 namespace {
 
-struct StringHolder {
-    explicit StringHolder(CFStringRef s) : string(s) {}
-    StringHolder(const StringHolder&) = delete;
-    StringHolder& operator=(const StringHolder&) = delete;
-    ~StringHolder() { CFRelease(string); }
-    CFStringRef string;
-};
+using StringHolder = CFScopedRelease<CFStringRef, CFRelease>;
 
 NSFontRef FontOf(int height, const char* face)
 {
@@ -34,9 +28,9 @@ int KroMCGTextDrawer::MeasureText(CDC*, const KroZString& text, int height, cons
     const NSFontRef font = FontOf(height, static_cast<const char*>(face));
     StringHolder string(CFStringCreateWithCString(kCFAllocatorDefault, static_cast<const char*>(text),
                                                   kCFStringEncodingUTF8));
-    if (!font || !string.string)
+    if (!font || !string.Get())
         return -1;
-    const KroZRectW box = KroMCGContext::CalcTextBounds(string.string, font.get(), 0, 1);
+    const KroZRectW box = KroMCGContext::CalcTextBounds(string.Get(), font.get(), 0, 1);
     return int(std::trunc(box.right - box.left));
 }
 
@@ -47,13 +41,13 @@ void KroMCGTextDrawer::DrawText(CDC* dc, const KroYBaseTextRequest& request)
     StringHolder string(request.text ? CFStringCreateWithCString(kCFAllocatorDefault, request.text,
                                                                  kCFStringEncodingUTF8)
                                      : nullptr);
-    if (!context || !font || !string.string)
+    if (!context || !font || !string.Get())
         return;
     const int x = request.form == KroYBaseTextRequest::FORM_RECT ? int(request.rect.left) : request.x;
     const int y = request.form == KroYBaseTextRequest::FORM_RECT ? int(request.rect.top) : request.y;
     // Lines as tall as the face's ascent and descent, so that the text hangs from its point.
     const int32_t pitch = int32_t(std::ceil(font->ascender()) + std::ceil(-font->descender()));
-    const KroZRectW box = KroMCGContext::CalcTextBounds(string.string, font.get(), pitch, 1);
+    const KroZRectW box = KroMCGContext::CalcTextBounds(string.Get(), font.get(), pitch, 1);
     const double height = box.bottom - box.top;
     const double color[4] = {(request.textColor & 0xFF) / 255.0, ((request.textColor >> 8) & 0xFF) / 255.0,
                              ((request.textColor >> 16) & 0xFF) / 255.0, 1.0};
@@ -65,6 +59,6 @@ void KroMCGTextDrawer::DrawText(CDC* dc, const KroYBaseTextRequest& request)
     } else {
         CGContextTranslateCTM(context, x, y - height);
     }
-    KroMCGContext::DrawText(context, string.string, font.get(), pitch, 0, KroZPoint(0, 0), color, 0, 1);
+    KroMCGContext::DrawText(context, string.Get(), font.get(), pitch, 0, KroZPoint(0, 0), color, 0, 1);
     CGContextRestoreGState(context);
 }

@@ -6,21 +6,12 @@
 #include <cmath>
 #include <new>
 
+#include "CFBase.h"
 #include "FontMaps.h"
 
 namespace {
 
-struct LayoutHolder {
-    explicit LayoutHolder(PangoLayout* l) : layout(l) {}
-    LayoutHolder(const LayoutHolder&) = delete;
-    LayoutHolder& operator=(const LayoutHolder&) = delete;
-    ~LayoutHolder()
-    {
-        if (layout)
-            g_object_unref(layout);
-    }
-    PangoLayout* layout;
-};
+using LayoutHolder = CFScopedRelease<PangoLayout*, g_object_unref>;
 
 double Units(int value)
 {
@@ -88,7 +79,7 @@ CTLineRef CTLine::Create(const char* text, size_t bytes, const CTLineAttributes&
     line->m_attributes = attributes;
 
     LayoutHolder holder(pango_layout_new(context));
-    PangoLayout* layout = holder.layout;
+    PangoLayout* layout = holder.Get();
     pango_layout_set_width(layout, -1);
     pango_layout_set_font_description(layout, attributes.font->Description());
     PangoAttrList* list = pango_attr_list_new();

@@ -8,22 +8,12 @@
 #include <cmath>
 #include <new>
 
+#include "CFBase.h"
 #include "FontMaps.h"
 
 namespace {
 
-// A reference that the holder drops.
-struct FontHolder {
-    explicit FontHolder(PangoFont* f) : font(f) {}
-    FontHolder(const FontHolder&) = delete;
-    FontHolder& operator=(const FontHolder&) = delete;
-    ~FontHolder()
-    {
-        if (font)
-            g_object_unref(font);
-    }
-    PangoFont* font;
-};
+using FontHolder = CFScopedRelease<PangoFont*, g_object_unref>;
 
 bool ValidSize(CGFloat size)
 {
@@ -119,7 +109,7 @@ NSFontRef NSFont::Load(PangoFontDescription* description, CGFloat size)
         return nullptr;
     pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     FontHolder loaded(pango_context_load_font(context, description));
-    return Make(loaded.font, size);
+    return Make(loaded.Get(), size);
 }
 
 NSFontRef NSFont::fontWithName(const char* name, CGFloat size)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../KroZ/KroZTccbTestSupport.h"
+#include "BitmapCanvas.h"
 #include "KroMBitmapContext.h"
 #include "KroZPtrArray.h"
 #include "Views.h"
@@ -21,24 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A transparent canvas read in y-up pixel rows, bytes blue, green, red, alpha.
-struct Canvas {
-    Canvas(int w, int h) : width(w), height(h)
-    {
-        const _KROZPIXEL32 clear = {0, 0, 0, 0};
-        bitmap.reset(KroMBitmapContext::CreateBitmapContext(w, h, &clear, nullptr));
-    }
-    CGContextRef cg() const { return bitmap->m_pCGContext; }
-    Bytes At(int x, int y) const
-    {
-        CGContextFlush(cg());
-        const uint8_t* p = bitmap->m_PixelBuffer.m_pBuffer + (size_t(height - 1 - y) * width + x) * 4;
-        return Bytes(p, p + 4);
-    }
-    bool Painted(int x, int y) const { return At(x, y)[3] != 0; }
-    int width, height;
-    std::unique_ptr<KroMBitmapContext> bitmap;
-};
+using Canvas = BitmapCanvas;
 
 void ExpectNear(const double* got, std::initializer_list<double> expected, const char* what)
 {

@@ -9,49 +9,21 @@
 #include <thread>
 #include <vector>
 
-#include "KroMBitmapContext.h"
+#include "BitmapCanvas.h"
 #include "PinnedFonts.h"
 
 namespace {
 
-struct CFHolder {
-    explicit CFHolder(const char* text) : string(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8)) {}
-    CFHolder(const CFHolder&) = delete;
-    CFHolder& operator=(const CFHolder&) = delete;
-    ~CFHolder() { CFRelease(string); }
+// A string made from UTF-8 text, released at the end of the scope.
+struct CFHolder : CFScopedRelease<CFStringRef, CFRelease> {
+    explicit CFHolder(const char* text)
+        : CFScopedRelease(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8)), string(Get())
+    {
+    }
     CFStringRef string;
 };
 
-// A transparent canvas read in y-up pixel rows: row y covers y to y + 1.
-struct Canvas {
-    Canvas(int w, int h) : width(w), height(h)
-    {
-        const _KROZPIXEL32 clear = {0, 0, 0, 0};
-        bitmap.reset(KroMBitmapContext::CreateBitmapContext(w, h, &clear, nullptr));
-    }
-    CGContextRef cg() const { return bitmap->m_pCGContext; }
-    int Alpha(int x, int y) const
-    {
-        CGContextFlush(cg());
-        return bitmap->m_PixelBuffer.m_pBuffer[(size_t(height - 1 - y) * width + x) * 4 + 3];
-    }
-    bool RowInked(int y, int from, int to) const
-    {
-        for (int x = from; x < to; ++x)
-            if (Alpha(x, y) != 0)
-                return true;
-        return false;
-    }
-    bool SamePixels(const Canvas& other) const
-    {
-        CGContextFlush(cg());
-        CGContextFlush(other.cg());
-        return std::equal(bitmap->m_PixelBuffer.m_pBuffer, bitmap->m_PixelBuffer.m_pBuffer + width * height * 4,
-                          other.bitmap->m_PixelBuffer.m_pBuffer);
-    }
-    int width, height;
-    std::unique_ptr<KroMBitmapContext> bitmap;
-};
+using Canvas = BitmapCanvas;
 
 const char kSans[] = "DejaVuSans.ttf";
 
