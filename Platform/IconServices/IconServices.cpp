@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -24,10 +25,24 @@ cairo_status_t ReadBytes(void* closure, unsigned char* out, unsigned int length)
     return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_status_t ReadFile(void* closure, unsigned char* out, unsigned int length)
+// Icons are small; a header claiming more is refused before any pixel memory is asked for.
+constexpr uint32_t kMaxIconSide = 4096;
+constexpr size_t kMaxIconFileBytes = size_t(64) << 20;
+
+uint32_t BigEndian32(const unsigned char* p)
 {
-    return std::fread(out, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                              : CAIRO_STATUS_READ_ERROR;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The signature, then the header chunk first, with a size within bounds.
+bool PlausibleHeader(const unsigned char* data, size_t size)
+{
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t width = BigEndian32(data + 16);
+    const uint32_t height = BigEndian32(data + 20);
+    return width >= 1 && height >= 1 && width <= kMaxIconSide && height <= kMaxIconSide;
 }
 
 OSStatus Adopt(cairo_surface_t* image, IconRef* icon)
@@ -95,6 +110,8 @@ OSStatus GetIconRefFromPNGData(const void* bytes, size_t size, IconRef* icon)
     if (!bytes)
         return paramErr;
     PngBytes source{static_cast<const unsigned char*>(bytes), size, 0};
+    if (!PlausibleHeader(source.data, size))
+        return paramErr;
     return Adopt(cairo_image_surface_create_from_png_stream(ReadBytes, &source), icon);
 }
 
@@ -106,9 +123,28 @@ OSStatus GetIconRefFromPNGFile(const char* path, IconRef* icon)
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file)
         return fnfErr;
-    const OSStatus status = Adopt(cairo_image_surface_create_from_png_stream(ReadFile, file), icon);
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    bool tooLarge = false, failed = false;
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + got > kMaxIconFileBytes) {
+            tooLarge = true;
+            break;
+        }
+        try {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+            break;
+        }
+    }
+    failed = failed || std::ferror(file);
     std::fclose(file);
-    return status;
+    if (failed)
+        return ioErr;
+    if (tooLarge)
+        return paramErr;
+    return GetIconRefFromPNGData(bytes.data(), bytes.size(), icon);
 }
 
 OSStatus ReleaseIconRef(IconRef icon)
