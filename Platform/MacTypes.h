@@ -30,7 +30,6 @@ using Ptr = char*;
 
 enum : OSErr {
     noErr = 0,
-    ioErr = -36,        // a read or write failed
     fnfErr = -43,       // no such file or folder
     paramErr = -50,     // an argument out of range
     memFullErr = -108,  // not enough memory

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "CFScopedRelease.h"
 #include "KroMBitmapContext.h"
 #include "KroZBuffer.h"
 #include "KroZMath.h"
@@ -181,6 +183,18 @@ KroZRectW Normalise(const KroZRectW& r, bool italic, double italicBase, double s
     return KroZRectW(0.0, 0.0, width * scale, height * scale);
 }
 
+// Saves the context's state and restores it on every way out of a scope.
+class SavedGState {
+public:
+    explicit SavedGState(CGContextRef context) : m_context(context) { CGContextSaveGState(context); }
+    ~SavedGState() { CGContextRestoreGState(m_context); }
+    SavedGState(const SavedGState&) = delete;
+    SavedGState& operator=(const SavedGState&) = delete;
+
+private:
+    CGContextRef m_context;
+};
+
 NSFontRef NamedOrSystemFont(const char* name, double size)
 {
     NSFontRef font = NSFont::fontWithName(name, size);
@@ -216,11 +230,15 @@ void KroMCGContext::setupCGContextWithTextStyle(CGContextRef context, const KroZ
 CTLineRef KroMCGContext::CreateCTLine(CFStringRef text, const CTLineAttributes& attributes, int32_t maxWidth,
                                       uint32_t truncationType)
 {
-    return text ? MakeCutLine(Utf8Of(text), attributes, maxWidth, truncationType) : nullptr;
+    try {
+        return text ? MakeCutLine(Utf8Of(text), attributes, maxWidth, truncationType) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 KroZRectW KroMCGContext::CalcTextBounds(CFStringRef text, const NSFont* font, int32_t pitch, unsigned char noCanvas)
-{
+try {
     if (!text || !font)
         return KroZRectW();
     const int32_t descent = Descent(*font);
@@ -230,11 +248,13 @@ KroZRectW KroMCGContext::CalcTextBounds(CFStringRef text, const NSFont* font, in
     KroZStDeleter<KroMBitmapContext> canvas(noCanvas ? nullptr : MakeCanvas());
     return MeasureLines(SplitLines(Utf8Of(text)), *font, pitch, ascent, descent,
                         canvas.Get() ? canvas->m_pCGContext : nullptr);
+} catch (const std::bad_alloc&) {
+    return KroZRectW();
 }
 
 KroZRectW KroMCGContext::CalcTextBounds(const KroZString& text, const KroZTextStyle& style, double scale,
                                         int32_t pitch, unsigned char noCanvas)
-{
+try {
     KroZRectW result;
     StringHolder string(CreateString(text));
     const NSFontRef font = CreateFontWithTextStyle(style);
@@ -251,11 +271,13 @@ KroZRectW KroMCGContext::CalcTextBounds(const KroZString& text, const KroZTextSt
         result = MeasureLines(SplitLines(Utf8Of(string.Get())), *font, pitch, ascent, descent, context);
     }
     return Normalise(result, style.IsItalic(), ascent, scale);
+} catch (const std::bad_alloc&) {
+    return KroZRectW();
 }
 
 KroZRectW KroMCGContext::CalcTextBounds_For_KroYStyledText(const KroZString& text, const KroZTextStyle& style,
                                                            double scale, unsigned char withDescent)
-{
+try {
     StringHolder string(CreateString(text));
     const NSFontRef font = CreateFontWithTextStyle(style);
     if (!string.Get() || !font)
@@ -274,11 +296,13 @@ KroZRectW KroMCGContext::CalcTextBounds_For_KroYStyledText(const KroZString& tex
         result.bottom += pitch;
     }
     return Normalise(result, style.IsItalic(), std::fabs(font->ascender()), scale);
+} catch (const std::bad_alloc&) {
+    return KroZRectW();
 }
 
 KroZRectW KroMCGContext::CalcRotateTextBounds(const KroZString& text, const KroZString& fontName, int32_t size,
                                               unsigned char, unsigned char, double angle, int32_t pitch)
-{
+try {
     const NSFontRef font = NamedOrSystemFont(static_cast<const char*>(fontName), size);
     if (!font)
         return KroZRectW();
@@ -300,10 +324,12 @@ KroZRectW KroMCGContext::CalcRotateTextBounds(const KroZString& text, const KroZ
         result.bottom = std::max(result.bottom, y);
     }
     return result;
+} catch (const std::bad_alloc&) {
+    return KroZRectW();
 }
 
 int32_t KroMCGContext::NormalizedTextHeight(const char* text, const NSFont* font)
-{
+try {
     if (!text || !font || !*text)
         return 0;
     const CTLineRef line = MakeLine(text, StandardAttributes(font));
@@ -317,15 +343,17 @@ int32_t KroMCGContext::NormalizedTextHeight(const char* text, const NSFont* font
         descender = std::max(descender, std::fabs(run.Font()->descender()));
     }
     return SaturateInt(std::trunc(ascender + descender));
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 int16_t KroMCGContext::DrawTextToCGContext(CGContextRef context, CFStringRef text, const NSFont* font, int32_t pitch,
                                            int32_t maxWidth, KroZPoint origin, const double* color,
                                            unsigned char underline, uint32_t truncationType)
-{
+try {
     if (!context || !text || !font)
         return -1;
-    CGContextSaveGState(context);
+    const SavedGState saved(context);
     if (pitch == 0)
         pitch = DefaultPitch(*font);
     static constexpr double kWhite[4] = {1.0, 1.0, 1.0, 1.0};
@@ -373,8 +401,9 @@ int16_t KroMCGContext::DrawTextToCGContext(CGContextRef context, CFStringRef tex
         underlineY -= pitch;
         baseline -= pitch;
     }
-    CGContextRestoreGState(context);
     return 0;
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 int16_t KroMCGContext::DrawText(CGContextRef context, CFStringRef text, const NSFont* font, int32_t pitch,
@@ -383,13 +412,10 @@ int16_t KroMCGContext::DrawText(CGContextRef context, CFStringRef text, const NS
 {
     if (!context || !text || !font)
         return -1;
-    CGContextSaveGState(context);
+    const SavedGState saved(context);
     CGContextSetShouldAntialias(context, true);
     CGContextSetTextMatrix(context, CGAffineTransformIdentity);
-    const int16_t status =
-        DrawTextToCGContext(context, text, font, pitch, maxWidth, origin, color, underline, truncationType);
-    CGContextRestoreGState(context);
-    return status;
+    return DrawTextToCGContext(context, text, font, pitch, maxWidth, origin, color, underline, truncationType);
 }
 
 int16_t KroMCGContext::DrawStyledText(CGContextRef context, const KroZString& text, const KroZTextStyle& style,
@@ -405,11 +431,9 @@ int16_t KroMCGContext::DrawStyledText(CGContextRef context, const KroZString& te
         return -1;
     const double color[4] = {style.GetRed() / 65535.0, style.GetGreen() / 65535.0, style.GetBlue() / 65535.0, 1.0};
     const KroZPoint origin(SaturateInt(std::trunc(area.left / scale)), SaturateInt(std::trunc(area.bottom / scale)));
-    CGContextSaveGState(context);
+    const SavedGState saved(context);
     CGContextScaleCTM(context, scale, scale);
     CGContextSetShouldAntialias(context, false);
     setupCGContextWithTextStyle(context, style);
-    const int16_t status = DrawTextToCGContext(context, string.Get(), font.get(), 0, 0, origin, color, 0, truncationType);
-    CGContextRestoreGState(context);
-    return status;
+    return DrawTextToCGContext(context, string.Get(), font.get(), 0, 0, origin, color, 0, truncationType);
 }

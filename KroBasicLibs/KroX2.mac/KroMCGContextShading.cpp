@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "CFScopedRelease.h"
 #include "CGShading.h"
 #include "KroMBitmapContext.h"
 #include "KroMCGContext.h"
@@ -295,11 +296,15 @@ void KroMCGContext::ClipExcludeRect(CGContextRef context, CGRect excluded, CGRec
 {
     KroZRectW pieces[4];
     const int n = SubtractRect(ToRectW(area), ToRectW(excluded), pieces);
-    ClipToPieces(context, std::vector<KroZRectW>(pieces, pieces + n));
+    try {
+        ClipToPieces(context, std::vector<KroZRectW>(pieces, pieces + n));
+    } catch (const std::bad_alloc&) {
+        CGContextClipToRects(context, nullptr, 0);
+    }
 }
 
 void KroMCGContext::ClipExcludeRect(CGContextRef context, NSView* view, KroZPtrArray* items)
-{
+try {
     if (!view)
         return;
     std::vector<KroZRectW> rects{ToRectW(view->bounds())};
@@ -328,6 +333,9 @@ void KroMCGContext::ClipExcludeRect(CGContextRef context, NSView* view, KroZPtrA
         rects.swap(next);
     }
     ClipToPieces(context, rects);
+} catch (const std::bad_alloc&) {
+    // Without room for the pieces nothing may show rather than everything.
+    CGContextClipToRects(context, nullptr, 0);
 }
 
 // ---- pixel transfer ----

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CDC.h"
+#include "CFScopedRelease.h"
 #include "KroMCGContext.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <new>
 
-#include "CFBase.h"
+#include "CFScopedRelease.h"
 #include "FontMaps.h"
 
 namespace {
@@ -66,7 +66,7 @@ std::vector<size_t> ClusterBoundaries(const std::string& text)
 } // namespace
 
 CTLineRef CTLine::Create(const char* text, size_t bytes, const CTLineAttributes& attributes)
-{
+try {
     if (!text || !attributes.font || bytes > size_t(G_MAXINT) || !g_utf8_validate(text, gssize(bytes), nullptr))
         return nullptr;
     PangoContext* context = CoreTextFonts::ThreadContext();
@@ -121,10 +121,12 @@ CTLineRef CTLine::Create(const char* text, size_t bytes, const CTLineAttributes&
         line->m_runs.push_back(std::move(run));
     }
     return line;
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 CTLineRef CTLine::CreateTruncated(const CTLine& line, CGFloat width, CTLineTruncationType type, const CTLine& token)
-{
+try {
     const auto remake = [&](const std::string& text) {
         return Create(text.data(), text.size(), line.m_attributes);
     };
@@ -145,6 +147,8 @@ CTLineRef CTLine::CreateTruncated(const CTLine& line, CGFloat width, CTLineTrunc
             return cut;
     }
     return remake(token.m_text);
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 size_t CTLine::GlyphCount() const

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <new>
 
-#include "CFBase.h"
+#include "CFScopedRelease.h"
 #include "FontMaps.h"
 
 namespace {

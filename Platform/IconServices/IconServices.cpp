@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "FileManager.h"
+
 namespace {
 
 struct PngBytes {
@@ -141,7 +143,7 @@ OSStatus GetIconRefFromPNGFile(const char* path, IconRef* icon)
     failed = failed || std::ferror(file);
     std::fclose(file);
     if (failed)
-        return ioErr;
+        return kFMIOErr;
     if (tooLarge)
         return paramErr;
     return GetIconRefFromPNGData(bytes.data(), bytes.size(), icon);

@@ -33,7 +33,7 @@ enum : PlotIconRefFlags {
 // An icon of the PNG bytes; paramErr when they cannot be read as a PNG image of at most 4096
 // pixels a side (memory included), memFullErr when the icon cannot be made.
 OSStatus GetIconRefFromPNGData(const void* bytes, size_t size, IconRef* icon);
-// The same for a file of at most 64 MiB; fnfErr when it cannot be opened, ioErr when a read fails.
+// The same for a file of at most 64 MiB; fnfErr when it cannot be opened, kFMIOErr when a read fails.
 OSStatus GetIconRefFromPNGFile(const char* path, IconRef* icon);
 OSStatus ReleaseIconRef(IconRef icon);
 // Only the plain alignment and transform exist; the label colour is not used.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BitmapCanvas.h"
+#include "CFScopedRelease.h"
 #include "PinnedFonts.h"
 
 namespace {
