@@ -86,3 +86,10 @@ double SumOfAdvances(const std::string& file, const std::u32string& text, double
     }
     return sum * size / f.face->units_per_EM;
 }
+
+// fontconfig 2.14 loses a few hundred bytes parsing the system's configuration files, which pango
+// loads once per process; the leak checker of the sanitizer builds is told to expect it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
