@@ -93,3 +93,20 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }
+
+// The text stack (glib's slice allocator, cairo's and pango's caches, fontconfig, FreeType,
+// HarfBuzz) synchronises with atomics the thread checker cannot see in libraries built without
+// it; what it reports inside them is not ours to judge. Races in our own code stay reported.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n"
+           "race:libcairo.so\n"
+           "race:libpango-1.0.so\n"
+           "race:libpangocairo-1.0.so\n"
+           "race:libpangoft2-1.0.so\n"
+           "race:libfontconfig.so\n"
+           "race:libfreetype.so\n"
+           "race:libharfbuzz.so\n"
+           "race:libpixman-1.so\n";
+}
