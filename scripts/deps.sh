@@ -24,6 +24,9 @@ packages=(
   imagemagick
   # cairo: the Core Graphics and HIShape stand-ins draw with it; ICU: KroMCocoa::CompareString
   libcairo2-dev libicu-dev
+  # pango over FreeType and fontconfig: the Core Text stand-in lays out and measures text with
+  # them; the DejaVu fonts are the ones the text tests pin
+  libpango1.0-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # de_DE.UTF-8 below: the number formatting tests prove numbers stay in the C locale
   locales
 )

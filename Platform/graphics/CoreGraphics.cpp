@@ -285,6 +285,8 @@ CGContextRef WrapSurface(cairo_surface_t* surface)
     context->m_surface = cairo_surface_reference(surface);
     cairo_matrix_init(&context->m_flip, 1.0, 0.0, 0.0, -1.0, 0.0, cairo_image_surface_get_height(surface));
     cairo_set_matrix(cr, &context->m_flip);
+    // Core Graphics strokes one unit wide by default, cairo two.
+    cairo_set_line_width(cr, 1.0);
     return context;
 }
 
@@ -563,6 +565,109 @@ void CGContextSetLineWidth(CGContextRef context, CGFloat width)
         cairo_set_line_width(context->m_cr, width);
 }
 
+void CGContextSetShouldAntialias(CGContextRef context, bool shouldAntialias)
+{
+    if (context)
+        cairo_set_antialias(context->m_cr, shouldAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void CGContextSetFillColorSpace(CGContextRef, CGColorSpaceRef) {}
+
+void CGContextBeginPath(CGContextRef context)
+{
+    if (context)
+        cairo_new_path(context->m_cr);
+}
+
+void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y)
+{
+    if (context && std::isfinite(x) && std::isfinite(y))
+        cairo_move_to(context->m_cr, x, y);
+}
+
+void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y)
+{
+    if (context && std::isfinite(x) && std::isfinite(y))
+        cairo_line_to(context->m_cr, x, y);
+}
+
+void CGContextAddArcToPoint(CGContextRef context, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius)
+{
+    if (!context || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        !std::isfinite(radius))
+        return;
+    cairo_t* cr = context->m_cr;
+    if (!cairo_has_current_point(cr)) {
+        cairo_move_to(cr, x1, y1);
+        return;
+    }
+    double x0, y0;
+    cairo_get_current_point(cr, &x0, &y0);
+    // Unit directions from the corner toward the current point and toward the end point.
+    double ax = x0 - x1, ay = y0 - y1, bx = x2 - x1, by = y2 - y1;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (radius == 0.0 || la == 0.0 || lb == 0.0 || std::fabs(cross) <= 1e-12 * la * lb) {
+        cairo_line_to(cr, x1, y1);
+        return;
+    }
+    ax /= la, ay /= la, bx /= lb, by /= lb;
+    radius = std::fabs(radius);
+    const double half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2.0;
+    const double along = radius / std::tan(half);
+    const double tx1 = x1 + ax * along, ty1 = y1 + ay * along;
+    const double tx2 = x1 + bx * along, ty2 = y1 + by * along;
+    double mx = ax + bx, my = ay + by;
+    const double lm = std::hypot(mx, my);
+    mx /= lm, my /= lm;
+    const double toCentre = radius / std::sin(half);
+    const double cx = x1 + mx * toCentre, cy = y1 + my * toCentre;
+    const double start = std::atan2(ty1 - cy, tx1 - cx);
+    const double end = std::atan2(ty2 - cy, tx2 - cx);
+    cairo_line_to(cr, tx1, ty1);
+    // The short way round: the turn from the first tangent to the second.
+    if (cross < 0.0)
+        cairo_arc(cr, cx, cy, radius, start, end);
+    else
+        cairo_arc_negative(cr, cx, cy, radius, start, end);
+}
+
+void CGContextClosePath(CGContextRef context)
+{
+    if (context && cairo_has_current_point(context->m_cr))
+        cairo_close_path(context->m_cr);
+}
+
+bool CGContextIsPathEmpty(CGContextRef context)
+{
+    return !context || !cairo_has_current_point(context->m_cr);
+}
+
+CGRect CGContextGetPathBoundingBox(CGContextRef context)
+{
+    if (CGContextIsPathEmpty(context))
+        return CGRectZero;
+    double x1, y1, x2, y2;
+    cairo_path_extents(context->m_cr, &x1, &y1, &x2, &y2);
+    return CGRectStandardize(CGRectMake(x1, y1, x2 - x1, y2 - y1));
+}
+
+void CGContextFillPath(CGContextRef context)
+{
+    if (!context)
+        return;
+    SetSource(context, context->m_state.fill);
+    cairo_fill(context->m_cr);
+}
+
+void CGContextStrokePath(CGContextRef context)
+{
+    if (!context)
+        return;
+    SetSource(context, context->m_state.stroke);
+    cairo_stroke(context->m_cr);
+}
+
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
     if (!RectanglePath(context, rect))
@@ -597,6 +702,24 @@ void CGContextClipToRect(CGContextRef context, CGRect rect)
         rect = CGRectZero;
     cairo_rectangle(context->m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(context->m_cr);
+}
+
+void CGContextClipToRects(CGContextRef context, const CGRect* rects, size_t count)
+{
+    if (!context)
+        return;
+    cairo_new_path(context->m_cr);
+    for (size_t i = 0; rects && i < count; ++i) {
+        if (Finite(rects[i]))
+            cairo_rectangle(context->m_cr, rects[i].origin.x, rects[i].origin.y, rects[i].size.width,
+                            rects[i].size.height);
+    }
+    // Overlapping rectangles must not cancel each other as they would under the even-odd rule;
+    // an empty path clips everything away.
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(context->m_cr);
+    cairo_set_fill_rule(context->m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(context->m_cr);
+    cairo_set_fill_rule(context->m_cr, rule);
 }
 
 CGRect CGContextGetClipBoundingBox(CGContextRef context)
@@ -645,6 +768,27 @@ void CGContextSetTextDrawingMode(CGContextRef context, CGTextDrawingMode mode)
 CGTextDrawingMode CGContextGetTextDrawingMode(CGContextRef context)
 {
     return context ? context->m_state.textMode : kCGTextFill;
+}
+
+CGFloat CGContextGetLineWidth(CGContextRef context)
+{
+    return context ? cairo_get_line_width(context->m_cr) : 1.0;
+}
+
+void CGContextGetFillComponents(CGContextRef context, CGFloat rgba[4])
+{
+    if (context)
+        std::copy(context->m_state.fill, context->m_state.fill + 4, rgba);
+    else
+        CopyComponents(rgba, 0.0, 0.0, 0.0, 1.0);
+}
+
+void CGContextGetStrokeComponents(CGContextRef context, CGFloat rgba[4])
+{
+    if (context)
+        std::copy(context->m_state.stroke, context->m_state.stroke + 4, rgba);
+    else
+        CopyComponents(rgba, 0.0, 0.0, 0.0, 1.0);
 }
 
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)

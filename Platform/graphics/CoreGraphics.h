@@ -181,11 +181,34 @@ void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, 
 void CGContextSetRGBStrokeColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
 void CGContextSetLineWidth(CGContextRef context, CGFloat width);
 
+// Pixels are antialiased unless switched off; saved with the state.
+void CGContextSetShouldAntialias(CGContextRef context, bool shouldAntialias);
+
+// Only device RGB exists, so the fill colour space is accepted and changes nothing.
+void CGContextSetFillColorSpace(CGContextRef context, CGColorSpaceRef space);
+
+// Paths in user space. A path is consumed by the operation that paints or clips with it.
+void CGContextBeginPath(CGContextRef context);
+void CGContextMoveToPoint(CGContextRef context, CGFloat x, CGFloat y);
+void CGContextAddLineToPoint(CGContextRef context, CGFloat x, CGFloat y);
+// A line from the current point toward (x1, y1), then an arc of the radius tangent to that line
+// and to the line from (x1, y1) to (x2, y2). A straight line to (x1, y1) when the three points
+// are collinear or the radius is 0.
+void CGContextAddArcToPoint(CGContextRef context, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius);
+void CGContextClosePath(CGContextRef context);
+bool CGContextIsPathEmpty(CGContextRef context);
+// Bounds of the current path; CGRectZero without one.
+CGRect CGContextGetPathBoundingBox(CGContextRef context);
+void CGContextFillPath(CGContextRef context);
+void CGContextStrokePath(CGContextRef context);
+
 void CGContextFillRect(CGContextRef context, CGRect rect);
 void CGContextStrokeRect(CGContextRef context, CGRect rect);
 // Makes the rectangle transparent.
 void CGContextClearRect(CGContextRef context, CGRect rect);
 void CGContextClipToRect(CGContextRef context, CGRect rect);
+// Clips to the union of the rectangles; no rectangles leave nothing drawable.
+void CGContextClipToRects(CGContextRef context, const CGRect* rects, size_t count);
 // The clip's bounds in user space.
 CGRect CGContextGetClipBoundingBox(CGContextRef context);
 // Finishes pending drawing so that the pixels can be read.
@@ -197,6 +220,11 @@ void CGContextSetTextPosition(CGContextRef context, CGFloat x, CGFloat y);
 CGPoint CGContextGetTextPosition(CGContextRef context);
 void CGContextSetTextDrawingMode(CGContextRef context, CGTextDrawingMode mode);
 CGTextDrawingMode CGContextGetTextDrawingMode(CGContextRef context);
+CGFloat CGContextGetLineWidth(CGContextRef context);
+// The current fill and stroke colours as red, green, blue, alpha, for the drawing layers built on
+// the context (glyphs, shadings); opaque black without a context.
+void CGContextGetFillComponents(CGContextRef context, CGFloat rgba[4]);
+void CGContextGetStrokeComponents(CGContextRef context, CGFloat rgba[4]);
 
 // Draws the image scaled into the rectangle, its first row along the rectangle's top (its
 // largest y in user space). An opaque image placed at whole pixels without scaling is copied
