@@ -16,6 +16,7 @@
 #include "KroZPtrArray.h"
 #include "KroZStDeleter.h"
 #include "KroZTccb.h"
+#include "KroZTccbTools.h"
 #include "KroZTccbPixelsIO.h"
 #include "Views.h"
 
@@ -104,48 +105,6 @@ void Dispose(KroZTccb* image)
 
 // A duplicate image disposed of when the holder ends.
 using DuplicateHolder = CFScopedRelease<KroZTccb*, Dispose>;
-
-// The target's alpha within the area becomes 255 minus the first byte of the mask image's pixel
-// at the same place; blue, green and red stay.
-KROZSTATUS AlphaFromInvertedFirstChannel(KroZTccb* target, KroZTccb* mask, const KroZRect& area)
-{
-    size_t rowBytes = 0, bytes = 0;
-    if (!AreaBytes(area, &rowBytes, &bytes))
-        return -1;
-    KroZBuffer<unsigned char> maskRow;
-    if (!maskRow.NewFunc(int32_t(rowBytes), 1))
-        return -1;
-    AccessHolder reader, writer;
-    KROZSTATUS status = reader.Begin(mask, KroZTccbPixelsIO::_ORIENTATION(1), false, area);
-    if (status != 0)
-        return status;
-    AccessHolder targetReader;
-    status = targetReader.Begin(target, KroZTccbPixelsIO::_ORIENTATION(1), false, area);
-    if (status != 0)
-        return status;
-    // Rows are read whole before they are written back, so one read and one write access over
-    // the same blocks never overlap: read everything first.
-    KroZBuffer<unsigned char> image;
-    if (bytes > size_t(std::numeric_limits<int32_t>::max()) || !image.NewFunc(int32_t(bytes), 1))
-        return -1;
-    const int32_t height = area.bottom - area.top;
-    for (int32_t y = 0; y < height; ++y) {
-        unsigned char* pixels = image.m_pBuffer + size_t(y) * rowBytes;
-        if ((status = reader.io.GetPixels(maskRow.m_pBuffer)) != 0 || (status = targetReader.io.GetPixels(pixels)) != 0)
-            return status;
-        for (size_t x = 0; x < rowBytes; x += 4)
-            pixels[x + 3] = uint8_t(255 - maskRow.m_pBuffer[x]);
-    }
-    reader.End();
-    targetReader.End();
-    if ((status = writer.Begin(target, KroZTccbPixelsIO::_ORIENTATION(1), true, area)) != 0)
-        return status;
-    for (int32_t y = 0; y < height; ++y) {
-        if ((status = writer.io.SetPixels(image.m_pBuffer + size_t(y) * rowBytes)) != 0)
-            return status;
-    }
-    return writer.End();
-}
 
 } // namespace
 
@@ -444,5 +403,9 @@ int16_t KroMCGContext::GetIconImage(IconRef icon, KroZTccb* image, KroZRect area
         return -1;
     if ((status = CopyImage2Tccb(canvas->m_pCGContext, image, area)) != 0)
         return status;
-    return AlphaFromInvertedFirstChannel(image, mask.Get(), area);
+    // Alpha becomes 255 minus the mask's first byte; blue, green and red stay.
+    KroZRect maskArea = area;
+    return KroZTccbTools::XchgChannelData(image, area, KroZTccbTools::XCHG_SAME, KroZTccbTools::XCHG_SAME,
+                                          KroZTccbTools::XCHG_SAME, KroZTccbTools::XCHG_OTHER_INVERTED, mask.Get(),
+                                          &maskArea, 0);
 }
