@@ -434,7 +434,11 @@ int16_t KroZTiffExif::InsertFamilyIFD(IFD_TYPE family, KroZTiffExifIFD const& if
     }
     // The copy is made before linking, so inserting a directory of the same family is safe.
     KroZTiffExifIFD const copy(ifd);
-    if (copy.m_TagList.GetNum() != ifd.m_TagList.GetNum() || f.list.Ins(at, copy) != 0) {
+    if (!copy.IsCompleteCopyOf(ifd) || f.list.Ins(at, copy) != 0) {
+        return -1;
+    }
+    if (!f.list.Get(at)->m_Value.IsCompleteCopyOf(ifd)) {
+        f.list.Del(at);
         return -1;
     }
     f.count = f.list.GetNum();

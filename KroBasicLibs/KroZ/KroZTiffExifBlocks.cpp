@@ -315,10 +315,12 @@ int16_t KroZTiffExif::SetScreennailForDNG(uint8_t bScreennail, KroZBuffer<unsign
 {
     m_bScreennailForDNG = bScreennail;
     bool const imageCopied = CopyBuffer(&m_ScreennailForDNG, image);
+    bool ifdCopied = true;
     if (&ifd != &m_ScreennailIFD) {
         m_ScreennailIFD = ifd;
+        ifdCopied = m_ScreennailIFD.IsCompleteCopyOf(ifd);
     }
-    if (!imageCopied || m_ScreennailIFD.m_TagList.GetNum() != ifd.m_TagList.GetNum()) {
+    if (!imageCopied || !ifdCopied) {
         m_ScreennailForDNG.DeleteFunc();
         m_ScreennailIFD.DeleteTagAll();
         m_bScreennailForDNG = 0;

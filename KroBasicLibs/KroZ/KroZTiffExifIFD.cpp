@@ -808,3 +808,17 @@ int KroZTiffExifIFD::GetCFATopLeftColor() const
     }
     return TopLeftColorOf2x2(pattern.GetBuffer(), 12);
 }
+
+bool KroZTiffExifIFD::IsCompleteCopyOf(KroZTiffExifIFD const& source) const
+{
+    int const count = m_TagList.GetNum();
+    if (count != source.m_TagList.GetNum()) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (m_TagList.Get(i)->m_Value.m_Value.GetCount() != source.m_TagList.Get(i)->m_Value.m_Value.GetCount()) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -40,6 +40,9 @@ public:
     // The first value of the tag; -1 when absent or not convertible.
     int16_t SearchSingleValue(int* pOut, uint16_t number) const;
     int16_t SearchSingleValue(double* pOut, uint16_t number) const;
+    // Whether this directory holds every tag of the source with all its value bytes: a copy made
+    // while memory was short may keep a tag without its values.
+    bool IsCompleteCopyOf(KroZTiffExifIFD const& source) const;
     // The count of tag 330 (SubIFDs), 0 without it.
     uint32_t GetChildIFDCount() const;
     // Rewrites tag 274 as one SHORT; 1 when the directory has none (nothing inserted).
