@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -94,41 +95,42 @@ int KroZTiffExif::KroZTiffExifTagList::RemoveTag(int number)
     return 1;
 }
 
-int KroZTiffExif::KroZTiffExifTagList::AddList(int const* pNumbers, int count)
+int KroZTiffExif::KroZTiffExifTagList::ForEach(int const* pNumbers, int count, int (KroZTiffExifTagList::*op)(int))
 {
     for (int i = 0; pNumbers != nullptr && i < count; ++i) {
-        InsertTag(pNumbers[i]);
+        (this->*op)(pNumbers[i]);
     }
     return GetNum();
+}
+
+int KroZTiffExif::KroZTiffExifTagList::ForEach(KroZTiffExifTagList const& other, int (KroZTiffExifTagList::*op)(int))
+{
+    // A copy first: applying a list to itself must not walk a list that changes.
+    std::vector<int> numbers;
+    for (int i = 0; i < other.GetNum(); ++i) {
+        numbers.push_back(other.GetAt(i));
+    }
+    return ForEach(numbers.data(), static_cast<int>(numbers.size()), op);
+}
+
+int KroZTiffExif::KroZTiffExifTagList::AddList(int const* pNumbers, int count)
+{
+    return ForEach(pNumbers, count, &KroZTiffExifTagList::InsertTag);
 }
 
 int KroZTiffExif::KroZTiffExifTagList::AddList(KroZTiffExifTagList const& other)
 {
-    // A copy first: adding a list to itself must not walk a list that changes.
-    KroZListTemplate<int> numbers;
-    numbers.InsBottom(other.m_Tags);
-    for (int i = 0; i < numbers.GetNum(); ++i) {
-        InsertTag(numbers.Get(i)->m_Value);
-    }
-    return GetNum();
+    return ForEach(other, &KroZTiffExifTagList::InsertTag);
 }
 
 int KroZTiffExif::KroZTiffExifTagList::RemoveList(int const* pNumbers, int count)
 {
-    for (int i = 0; pNumbers != nullptr && i < count; ++i) {
-        RemoveTag(pNumbers[i]);
-    }
-    return GetNum();
+    return ForEach(pNumbers, count, &KroZTiffExifTagList::RemoveTag);
 }
 
 int KroZTiffExif::KroZTiffExifTagList::RemoveList(KroZTiffExifTagList const& other)
 {
-    KroZListTemplate<int> numbers;
-    numbers.InsBottom(other.m_Tags);
-    for (int i = 0; i < numbers.GetNum(); ++i) {
-        RemoveTag(numbers.Get(i)->m_Value);
-    }
-    return GetNum();
+    return ForEach(other, &KroZTiffExifTagList::RemoveTag);
 }
 
 int KroZTiffExif::KroZTiffExifTagList::Create(KroZTiffExifTagList const* pRemove, KroZTiffExifTagList const* pAdd)
@@ -206,46 +208,12 @@ KroZTiffExif::KroZTiffExif()
 {
 }
 
-KroZTiffExif::KroZTiffExif(KroZTiffExif const& other)
-    : KroZObjContents(other),
-      KroZTiffExifBasicFunctions(other),
-      KroZTiffExifTypeDefine(other),
-      m_bWriteImage(0),
-      m_bWriteImageJPEG(0),
-      m_nWriteImageWidth(0),
-      m_nWriteImageStrips(0),
-      m_bCustomize(0),
-      m_bIFD1Jpeg(0),
-      m_nIFD1Width(0),
-      m_nIFD1Height(0),
-      m_pIPTCRecord(nullptr),
-      m_bIPTCRecordLONG(0),
-      m_bReadIOIFD(1),
-      m_bReadSubIFD(1),
-      m_pTagDumpStringTbl(nullptr),
-      m_FileKind(other.m_FileKind),
-      m_AppFileKind(other.m_AppFileKind),
-      m_bReadMakerNote(other.m_bReadMakerNote),
-      m_LensInfo{0.0, 0.0, 0.0, 0.0},
-      m_bIndeanBig(1),
-      m_bTIFF(1),
-      m_MagicNumber(42),
-      m_nJpegSOIPos(-1),
-      m_nApp1ExifPos(-1),
-      m_nApp1ExifBytes(-1),
-      m_nJpegWidth(other.m_nJpegWidth),
-      m_nJpegHeight(other.m_nJpegHeight),
-      m_nIFDCount(0),
-      m_nExifIFDCount(0),
-      m_nIOIFDCount(0),
-      m_nSubIFDCount(0),
-      m_nGPSIFDCount(0),
-      m_nTiffHeaderOffset(0),
-      m_Profile(other.m_Profile),
-      m_bScreennailForDNG(0)
+KroZTiffExif::KroZTiffExif(KroZTiffExif const& other) : KroZTiffExif()
 {
-    CopyBlocksFrom(other);
-    CopyFamiliesFrom(other);
+    m_nDebugNumber = kLifeCopyConstructed;
+    CopyMembersFrom(other);
+    m_FileKind = other.m_FileKind;
+    m_AppFileKind = other.m_AppFileKind;
 }
 
 KroZTiffExif::~KroZTiffExif()
@@ -259,18 +227,13 @@ KroZTiffExif& KroZTiffExif::operator=(KroZTiffExif const& other)
     if (this == &other) {
         return *this;
     }
-    CopyBlocksFrom(other);
-    CopyFamiliesFrom(other);
-    m_Profile = other.m_Profile;
+    CopyMembersFrom(other);
     m_FileKind = -1;
     m_AppFileKind = -1;
-    m_bReadMakerNote = other.m_bReadMakerNote;
-    m_nJpegWidth = other.m_nJpegWidth;
-    m_nJpegHeight = other.m_nJpegHeight;
     return *this;
 }
 
-void KroZTiffExif::CopyBlocksFrom(KroZTiffExif const& other)
+void KroZTiffExif::CopyMembersFrom(KroZTiffExif const& other)
 {
     m_bWriteImage = other.m_bWriteImage;
     m_bWriteImageJPEG = other.m_bWriteImageJPEG;
@@ -302,6 +265,11 @@ void KroZTiffExif::CopyBlocksFrom(KroZTiffExif const& other)
     m_bScreennailForDNG = other.m_bScreennailForDNG;
     m_ScreennailForDNG = other.m_ScreennailForDNG;
     m_ScreennailIFD = other.m_ScreennailIFD;
+    m_Profile = other.m_Profile;
+    m_bReadMakerNote = other.m_bReadMakerNote;
+    m_nJpegWidth = other.m_nJpegWidth;
+    m_nJpegHeight = other.m_nJpegHeight;
+    CopyFamiliesFrom(other);
 }
 
 void KroZTiffExif::CopyFamiliesFrom(KroZTiffExif const& other)

@@ -82,6 +82,9 @@ public:
         int GetAt(int position) const { return m_Tags.Get(position)->m_Value; }
 
     private:
+        // Applies op to each number; the new length.
+        int ForEach(int const* pNumbers, int count, int (KroZTiffExifTagList::*op)(int));
+        int ForEach(KroZTiffExifTagList const& other, int (KroZTiffExifTagList::*op)(int));
         // Binary search: true when found; *pAt the position or the insertion point.
         bool Locate(int number, int* pAt) const;
         KroZListTemplate<int> m_Tags;
@@ -464,7 +467,8 @@ private:
     // The directory at n of the family, null when out of range.
     KroZTiffExifIFD* FamilyAt(IFD_TYPE family, int n) const;
     void CopyFamiliesFrom(KroZTiffExif const& other);
-    void CopyBlocksFrom(KroZTiffExif const& other);
+    // Every member but the maker-note holder, the lens values and the file kinds.
+    void CopyMembersFrom(KroZTiffExif const& other);
     // The directory getters' value of main (or Sub) IFD n, or the absent value.
     template <class R, class F>
     R OnIFD(IFD_TYPE family, int n, R absent, F get) const;
