@@ -162,7 +162,8 @@ public:
 
     // Main family.
     virtual int16_t GetIFD(KroZTiffExifIFD* pOut, int n) const { return GetFamilyIFD(IFD_TYPE_MAIN, pOut, n); }
-    virtual KroZTiffExifIFD const* GetConstIFDPtr(int* pHeaderOffset, int n) const { return GetConstFamilyIFDPtr(IFD_TYPE_MAIN, pHeaderOffset, n); }
+    virtual KroZTiffExifIFD const* GetConstIFDPtr(int* pHeaderOffset, int n) const
+        { return GetConstFamilyIFDPtr(IFD_TYPE_MAIN, pHeaderOffset, n); }
     KroZTiffExifIFD* GetIFDPtr(int* pHeaderOffset, int n) { return GetFamilyIFDPtr(IFD_TYPE_MAIN, pHeaderOffset, n); }
     virtual int16_t SetIFD(KroZTiffExifIFD const& ifd, int n) { return SetFamilyIFD(IFD_TYPE_MAIN, ifd, n); }
     virtual int16_t InsertIFD(KroZTiffExifIFD const& ifd, int n) { return InsertFamilyIFD(IFD_TYPE_MAIN, ifd, n); }
@@ -170,15 +171,18 @@ public:
     virtual int16_t DeleteIFDAll() { return DeleteFamilyIFDAll(IFD_TYPE_MAIN); }
     // Exif family.
     virtual int16_t GetExifIFD(KroZTiffExifIFD* pOut, int n) const { return GetFamilyIFD(IFD_TYPE_EXIF, pOut, n); }
-    virtual KroZTiffExifIFD const* GetConstExifIFDPtr(int* pHeaderOffset, int n) const { return GetConstFamilyIFDPtr(IFD_TYPE_EXIF, pHeaderOffset, n); }
-    KroZTiffExifIFD* GetExifIFDPtr(int* pHeaderOffset, int n) { return GetFamilyIFDPtr(IFD_TYPE_EXIF, pHeaderOffset, n); }
+    virtual KroZTiffExifIFD const* GetConstExifIFDPtr(int* pHeaderOffset, int n) const
+        { return GetConstFamilyIFDPtr(IFD_TYPE_EXIF, pHeaderOffset, n); }
+    KroZTiffExifIFD* GetExifIFDPtr(int* pHeaderOffset, int n)
+        { return GetFamilyIFDPtr(IFD_TYPE_EXIF, pHeaderOffset, n); }
     virtual int16_t SetExifIFD(KroZTiffExifIFD const& ifd, int n) { return SetFamilyIFD(IFD_TYPE_EXIF, ifd, n); }
     virtual int16_t InsertExifIFD(KroZTiffExifIFD const& ifd, int n) { return InsertFamilyIFD(IFD_TYPE_EXIF, ifd, n); }
     virtual int16_t DeleteExifIFD(int n) { return DeleteFamilyIFD(IFD_TYPE_EXIF, n); }
     virtual int16_t DeleteExifIFDAll() { return DeleteFamilyIFDAll(IFD_TYPE_EXIF); }
     // Interoperability family.
     virtual int16_t GetIOIFD(KroZTiffExifIFD* pOut, int n) const { return GetFamilyIFD(IFD_TYPE_IO, pOut, n); }
-    virtual KroZTiffExifIFD const* GetConstIOIFDPtr(int* pHeaderOffset, int n) const { return GetConstFamilyIFDPtr(IFD_TYPE_IO, pHeaderOffset, n); }
+    virtual KroZTiffExifIFD const* GetConstIOIFDPtr(int* pHeaderOffset, int n) const
+        { return GetConstFamilyIFDPtr(IFD_TYPE_IO, pHeaderOffset, n); }
     KroZTiffExifIFD* GetIOIFDPtr(int* pHeaderOffset, int n) { return GetFamilyIFDPtr(IFD_TYPE_IO, pHeaderOffset, n); }
     virtual int16_t SetIOIFD(KroZTiffExifIFD const& ifd, int n) { return SetFamilyIFD(IFD_TYPE_IO, ifd, n); }
     virtual int16_t InsertIOIFD(KroZTiffExifIFD const& ifd, int n) { return InsertFamilyIFD(IFD_TYPE_IO, ifd, n); }
@@ -186,7 +190,8 @@ public:
     virtual int16_t DeleteIOIFDAll() { return DeleteFamilyIFDAll(IFD_TYPE_IO); }
     // Sub family.
     virtual int16_t GetSubIFD(KroZTiffExifIFD* pOut, int n) const { return GetFamilyIFD(IFD_TYPE_SUB, pOut, n); }
-    virtual KroZTiffExifIFD const* GetConstSubIFDPtr(int* pHeaderOffset, int n) const { return GetConstFamilyIFDPtr(IFD_TYPE_SUB, pHeaderOffset, n); }
+    virtual KroZTiffExifIFD const* GetConstSubIFDPtr(int* pHeaderOffset, int n) const
+        { return GetConstFamilyIFDPtr(IFD_TYPE_SUB, pHeaderOffset, n); }
     KroZTiffExifIFD* GetSubIFDPtr(int* pHeaderOffset, int n) { return GetFamilyIFDPtr(IFD_TYPE_SUB, pHeaderOffset, n); }
     virtual int16_t SetSubIFD(KroZTiffExifIFD const& ifd, int n) { return SetFamilyIFD(IFD_TYPE_SUB, ifd, n); }
     virtual int16_t InsertSubIFD(KroZTiffExifIFD const& ifd, int n) { return InsertFamilyIFD(IFD_TYPE_SUB, ifd, n); }
@@ -194,7 +199,8 @@ public:
     virtual int16_t DeleteSubIFDAll() { return DeleteFamilyIFDAll(IFD_TYPE_SUB); }
     // GPS family.
     virtual int16_t GetGPSIFD(KroZTiffExifIFD* pOut, int n) const { return GetFamilyIFD(IFD_TYPE_GPS, pOut, n); }
-    virtual KroZTiffExifIFD const* GetConstGPSIFDPtr(int* pHeaderOffset, int n) const { return GetConstFamilyIFDPtr(IFD_TYPE_GPS, pHeaderOffset, n); }
+    virtual KroZTiffExifIFD const* GetConstGPSIFDPtr(int* pHeaderOffset, int n) const
+        { return GetConstFamilyIFDPtr(IFD_TYPE_GPS, pHeaderOffset, n); }
     KroZTiffExifIFD* GetGPSIFDPtr(int* pHeaderOffset, int n) { return GetFamilyIFDPtr(IFD_TYPE_GPS, pHeaderOffset, n); }
     virtual int16_t SetGPSIFD(KroZTiffExifIFD const& ifd, int n) { return SetFamilyIFD(IFD_TYPE_GPS, ifd, n); }
     virtual int16_t InsertGPSIFD(KroZTiffExifIFD const& ifd, int n) { return InsertFamilyIFD(IFD_TYPE_GPS, ifd, n); }
@@ -216,57 +222,88 @@ public:
 
     // Tags of the main chain.
     virtual int GetTagCount(int n) const { return GetFamilyTagCount(IFD_TYPE_MAIN, n); }
-    virtual int16_t GetTag(KroZTiffExifTag* pOut, int n, int i) const { return GetFamilyTag(IFD_TYPE_MAIN, pOut, n, i); }
+    virtual int16_t GetTag(KroZTiffExifTag* pOut, int n, int i) const
+        { return GetFamilyTag(IFD_TYPE_MAIN, pOut, n, i); }
     virtual int16_t SetTag(KroZTiffExifTag const& tag, int n, int i) { return SetFamilyTag(IFD_TYPE_MAIN, tag, n, i); }
-    virtual int16_t SearchTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const { return SearchFamilyTag(IFD_TYPE_MAIN, pOut, n, number, pIndex); }
-    virtual int16_t InsertOrReplaceTag(KroZTiffExifTag const& tag, int n) { return InsertOrReplaceFamilyTag(IFD_TYPE_MAIN, tag, n); }
-    virtual int16_t InsertIfNoneTag(KroZTiffExifTag const& tag, int n) { return InsertIfNoneFamilyTag(IFD_TYPE_MAIN, tag, n); }
+    virtual int16_t SearchTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const
+        { return SearchFamilyTag(IFD_TYPE_MAIN, pOut, n, number, pIndex); }
+    virtual int16_t InsertOrReplaceTag(KroZTiffExifTag const& tag, int n)
+        { return InsertOrReplaceFamilyTag(IFD_TYPE_MAIN, tag, n); }
+    virtual int16_t InsertIfNoneTag(KroZTiffExifTag const& tag, int n)
+        { return InsertIfNoneFamilyTag(IFD_TYPE_MAIN, tag, n); }
     virtual int16_t DeleteTag(int n, int i) { return DeleteFamilyTag(IFD_TYPE_MAIN, n, i); }
-    virtual int16_t SearchAndDeleteTag(int n, uint16_t number) { return SearchAndDeleteFamilyTag(IFD_TYPE_MAIN, n, number); }
+    virtual int16_t SearchAndDeleteTag(int n, uint16_t number)
+        { return SearchAndDeleteFamilyTag(IFD_TYPE_MAIN, n, number); }
     // Exif IFDs.
     virtual int GetExifIFDCount() const { return GetFamilyIFDCount(IFD_TYPE_EXIF); }
     virtual int GetExifTagCount(int n) const { return GetFamilyTagCount(IFD_TYPE_EXIF, n); }
-    virtual int16_t GetExifTag(KroZTiffExifTag* pOut, int n, int i) const { return GetFamilyTag(IFD_TYPE_EXIF, pOut, n, i); }
-    virtual int16_t SetExifTag(KroZTiffExifTag const& tag, int n, int i) { return SetFamilyTag(IFD_TYPE_EXIF, tag, n, i); }
-    virtual int16_t SearchExifTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const { return SearchFamilyTag(IFD_TYPE_EXIF, pOut, n, number, pIndex); }
-    virtual int16_t InsertOrReplaceExifTag(KroZTiffExifTag const& tag, int n) { return InsertOrReplaceFamilyTag(IFD_TYPE_EXIF, tag, n); }
-    virtual int16_t InsertIfNoneExifTag(KroZTiffExifTag const& tag, int n) { return InsertIfNoneFamilyTag(IFD_TYPE_EXIF, tag, n); }
+    virtual int16_t GetExifTag(KroZTiffExifTag* pOut, int n, int i) const
+        { return GetFamilyTag(IFD_TYPE_EXIF, pOut, n, i); }
+    virtual int16_t SetExifTag(KroZTiffExifTag const& tag, int n, int i)
+        { return SetFamilyTag(IFD_TYPE_EXIF, tag, n, i); }
+    virtual int16_t SearchExifTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const
+        { return SearchFamilyTag(IFD_TYPE_EXIF, pOut, n, number, pIndex); }
+    virtual int16_t InsertOrReplaceExifTag(KroZTiffExifTag const& tag, int n)
+        { return InsertOrReplaceFamilyTag(IFD_TYPE_EXIF, tag, n); }
+    virtual int16_t InsertIfNoneExifTag(KroZTiffExifTag const& tag, int n)
+        { return InsertIfNoneFamilyTag(IFD_TYPE_EXIF, tag, n); }
     virtual int16_t DeleteExifTag(int n, int i) { return DeleteFamilyTag(IFD_TYPE_EXIF, n, i); }
-    virtual int16_t SearchAndDeleteExifTag(int n, uint16_t number) { return SearchAndDeleteFamilyTag(IFD_TYPE_EXIF, n, number); }
+    virtual int16_t SearchAndDeleteExifTag(int n, uint16_t number)
+        { return SearchAndDeleteFamilyTag(IFD_TYPE_EXIF, n, number); }
     // Interoperability IFDs.
     virtual int GetIOIFDCount() const { return GetFamilyIFDCount(IFD_TYPE_IO); }
     virtual int GetIOTagCount(int n) const { return GetFamilyTagCount(IFD_TYPE_IO, n); }
-    virtual int16_t GetIOTag(KroZTiffExifTag* pOut, int n, int i) const { return GetFamilyTag(IFD_TYPE_IO, pOut, n, i); }
+    virtual int16_t GetIOTag(KroZTiffExifTag* pOut, int n, int i) const
+        { return GetFamilyTag(IFD_TYPE_IO, pOut, n, i); }
     virtual int16_t SetIOTag(KroZTiffExifTag const& tag, int n, int i) { return SetFamilyTag(IFD_TYPE_IO, tag, n, i); }
-    virtual int16_t SearchIOTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const { return SearchFamilyTag(IFD_TYPE_IO, pOut, n, number, pIndex); }
-    virtual int16_t InsertOrReplaceIOTag(KroZTiffExifTag const& tag, int n) { return InsertOrReplaceFamilyTag(IFD_TYPE_IO, tag, n); }
+    virtual int16_t SearchIOTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const
+        { return SearchFamilyTag(IFD_TYPE_IO, pOut, n, number, pIndex); }
+    virtual int16_t InsertOrReplaceIOTag(KroZTiffExifTag const& tag, int n)
+        { return InsertOrReplaceFamilyTag(IFD_TYPE_IO, tag, n); }
     virtual int16_t DeleteIOTag(int n, int i) { return DeleteFamilyTag(IFD_TYPE_IO, n, i); }
-    virtual int16_t SearchAndDeleteIOTag(int n, uint16_t number) { return SearchAndDeleteFamilyTag(IFD_TYPE_IO, n, number); }
+    virtual int16_t SearchAndDeleteIOTag(int n, uint16_t number)
+        { return SearchAndDeleteFamilyTag(IFD_TYPE_IO, n, number); }
     // Sub IFDs.
     virtual int GetSubIFDCount() const { return GetFamilyIFDCount(IFD_TYPE_SUB); }
     virtual int GetSubTagCount(int n) const { return GetFamilyTagCount(IFD_TYPE_SUB, n); }
-    virtual int16_t GetSubTag(KroZTiffExifTag* pOut, int n, int i) const { return GetFamilyTag(IFD_TYPE_SUB, pOut, n, i); }
-    virtual int16_t SetSubTag(KroZTiffExifTag const& tag, int n, int i) { return SetFamilyTag(IFD_TYPE_SUB, tag, n, i); }
-    virtual int16_t SearchSubTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const { return SearchFamilyTag(IFD_TYPE_SUB, pOut, n, number, pIndex); }
-    virtual int16_t InsertOrReplaceSubTag(KroZTiffExifTag const& tag, int n) { return InsertOrReplaceFamilyTag(IFD_TYPE_SUB, tag, n); }
+    virtual int16_t GetSubTag(KroZTiffExifTag* pOut, int n, int i) const
+        { return GetFamilyTag(IFD_TYPE_SUB, pOut, n, i); }
+    virtual int16_t SetSubTag(KroZTiffExifTag const& tag, int n, int i)
+        { return SetFamilyTag(IFD_TYPE_SUB, tag, n, i); }
+    virtual int16_t SearchSubTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const
+        { return SearchFamilyTag(IFD_TYPE_SUB, pOut, n, number, pIndex); }
+    virtual int16_t InsertOrReplaceSubTag(KroZTiffExifTag const& tag, int n)
+        { return InsertOrReplaceFamilyTag(IFD_TYPE_SUB, tag, n); }
     virtual int16_t DeleteSubTag(int n, int i) { return DeleteFamilyTag(IFD_TYPE_SUB, n, i); }
-    virtual int16_t SearchAndDeleteSubTag(int n, uint16_t number) { return SearchAndDeleteFamilyTag(IFD_TYPE_SUB, n, number); }
+    virtual int16_t SearchAndDeleteSubTag(int n, uint16_t number)
+        { return SearchAndDeleteFamilyTag(IFD_TYPE_SUB, n, number); }
     // GPS IFDs.
     virtual int GetGPSIFDCount() const { return GetFamilyIFDCount(IFD_TYPE_GPS); }
     virtual int GetGPSTagCount(int n) const { return GetFamilyTagCount(IFD_TYPE_GPS, n); }
-    virtual int16_t GetGPSTag(KroZTiffExifTag* pOut, int n, int i) const { return GetFamilyTag(IFD_TYPE_GPS, pOut, n, i); }
-    virtual int16_t SetGPSTag(KroZTiffExifTag const& tag, int n, int i) { return SetFamilyTag(IFD_TYPE_GPS, tag, n, i); }
-    virtual int16_t SearchGPSTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const { return SearchFamilyTag(IFD_TYPE_GPS, pOut, n, number, pIndex); }
-    virtual int16_t InsertOrReplaceGPSTag(KroZTiffExifTag const& tag, int n) { return InsertOrReplaceFamilyTag(IFD_TYPE_GPS, tag, n); }
+    virtual int16_t GetGPSTag(KroZTiffExifTag* pOut, int n, int i) const
+        { return GetFamilyTag(IFD_TYPE_GPS, pOut, n, i); }
+    virtual int16_t SetGPSTag(KroZTiffExifTag const& tag, int n, int i)
+        { return SetFamilyTag(IFD_TYPE_GPS, tag, n, i); }
+    virtual int16_t SearchGPSTag(KroZTiffExifTag* pOut, int n, uint16_t number, int* pIndex = nullptr) const
+        { return SearchFamilyTag(IFD_TYPE_GPS, pOut, n, number, pIndex); }
+    virtual int16_t InsertOrReplaceGPSTag(KroZTiffExifTag const& tag, int n)
+        { return InsertOrReplaceFamilyTag(IFD_TYPE_GPS, tag, n); }
     virtual int16_t DeleteGPSTag(int n, int i) { return DeleteFamilyTag(IFD_TYPE_GPS, n, i); }
-    virtual int16_t SearchAndDeleteGPSTag(int n, uint16_t number) { return SearchAndDeleteFamilyTag(IFD_TYPE_GPS, n, number); }
+    virtual int16_t SearchAndDeleteGPSTag(int n, uint16_t number)
+        { return SearchAndDeleteFamilyTag(IFD_TYPE_GPS, n, number); }
 
-    virtual int16_t SearchSingleValue(int* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_MAIN, pOut, n, number); }
-    virtual int16_t SearchSingleValue(double* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_MAIN, pOut, n, number); }
-    virtual int16_t SearchExifSingleValue(int* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_EXIF, pOut, n, number); }
-    virtual int16_t SearchExifSingleValue(double* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_EXIF, pOut, n, number); }
-    virtual int16_t SearchSubSingleValue(int* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_SUB, pOut, n, number); }
-    virtual int16_t SearchSubSingleValue(double* pOut, int n, uint16_t number) const { return SearchFamilySingleValue(IFD_TYPE_SUB, pOut, n, number); }
+    virtual int16_t SearchSingleValue(int* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_MAIN, pOut, n, number); }
+    virtual int16_t SearchSingleValue(double* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_MAIN, pOut, n, number); }
+    virtual int16_t SearchExifSingleValue(int* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_EXIF, pOut, n, number); }
+    virtual int16_t SearchExifSingleValue(double* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_EXIF, pOut, n, number); }
+    virtual int16_t SearchSubSingleValue(int* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_SUB, pOut, n, number); }
+    virtual int16_t SearchSubSingleValue(double* pOut, int n, uint16_t number) const
+        { return SearchFamilySingleValue(IFD_TYPE_SUB, pOut, n, number); }
 
     // Clean-ups: the number of tags or directories deleted.
     int DeleteCountZeroTags(int n) { return DeleteFamilyCountZeroTags(IFD_TYPE_MAIN, n); }
@@ -363,7 +400,8 @@ public:
     // Maker note and kinds.
     virtual int16_t SetTiffExifMakerNote(KroZObjContainer<KroZTiffExifWithMakerNote> const& holder);
     virtual KroZObjContainer<KroZTiffExifWithMakerNote>& GetTiffExifMakerNote() { return m_TiffExifMakerNote; }
-    virtual KroZObjContainer<KroZTiffExifWithMakerNote> const& GetTiffExifMakerNote() const { return m_TiffExifMakerNote; }
+    virtual KroZObjContainer<KroZTiffExifWithMakerNote> const& GetTiffExifMakerNote() const
+        { return m_TiffExifMakerNote; }
     virtual void SetFileKind(_FILEKIND_ID kind) { m_FileKind = kind; }
     virtual _FILEKIND_ID GetFileKind() const { return m_FileKind; }
     virtual void SetAppFileKind(_APPFILEKIND_ID kind) { m_AppFileKind = kind; }

@@ -516,7 +516,8 @@ int16_t KroZTiffExif::EraseTagsExcept(int const* pKeep0th, int keep0thCount, int
         int const* pKeep;
         int count;
     };
-    for (Pass const pass : {Pass{IFD_TYPE_MAIN, pKeep0th, keep0thCount}, Pass{IFD_TYPE_EXIF, pKeepExif, keepExifCount}}) {
+    Pass const passes[] = {{IFD_TYPE_MAIN, pKeep0th, keep0thCount}, {IFD_TYPE_EXIF, pKeepExif, keepExifCount}};
+    for (Pass const& pass : passes) {
         KroZTiffExifTag tag;
         for (int i = GetFamilyTagCount(pass.family, 0) - 1; i >= 0; --i) {
             status = GetFamilyTag(pass.family, &tag, 0, i);

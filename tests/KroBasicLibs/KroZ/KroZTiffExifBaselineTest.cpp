@@ -80,6 +80,13 @@ std::vector<unsigned int> Values(KroZBuffer<unsigned int> const& buffer)
 TEST(KroZTiffExifBaseline, SentinelsPerGetter)
 {
     using Getter = std::function<double(KroZTiffExif const&, int)>;
+    // A directory getter on main IFD n; a missing directory reads as the getter's absent value.
+    auto OnIFD = [](auto get) -> Getter {
+        return [get](KroZTiffExif const& doc, int n) -> double {
+            KroZTiffExifIFD const* pIFD = doc.GetConstIFDPtr(nullptr, n);
+            return pIFD != nullptr ? get(*pIFD) : get(KroZTiffExifIFD());
+        };
+    };
     struct Row {
         char const* name;
         uint16_t tag;
@@ -116,9 +123,9 @@ TEST(KroZTiffExifBaseline, SentinelsPerGetter)
         {"SubRowsPerStrip", 278, [](auto& d, int n) { return d.GetSubRowsPerStrip(n); }, size},
         {"SubJpegIF", 513, [](auto& d, int n) { return d.GetSubJpegInterchangeFormat(n); }, size},
         {"SubJpegIFLength", 514, [](auto& d, int n) { return d.GetSubJpegInterchangeFormatLength(n); }, size},
-        {"IFDTileWidth", 322, [](auto& d, int n) { auto p = d.GetConstIFDPtr(nullptr, n); return p ? p->GetTileWidth() : INT_MIN; }, size},
-        {"IFDTileLength", 323, [](auto& d, int n) { auto p = d.GetConstIFDPtr(nullptr, n); return p ? p->GetTileLength() : INT_MIN; }, size},
-        {"IFDResolution", 282, [](auto& d, int n) { auto p = d.GetConstIFDPtr(nullptr, n); return p ? p->GetXResolution() : -1e10; }, -1e10},
+        {"IFDTileWidth", 322, OnIFD([](KroZTiffExifIFD const& ifd) { return ifd.GetTileWidth(); }), size},
+        {"IFDTileLength", 323, OnIFD([](KroZTiffExifIFD const& ifd) { return ifd.GetTileLength(); }), size},
+        {"IFDResolution", 282, OnIFD([](KroZTiffExifIFD const& ifd) { return ifd.GetXResolution(); }), -1e10},
     };
     for (Row const& row : rows) {
         KroZTiffExif const none;
@@ -353,7 +360,10 @@ int First(std::map<int, std::vector<long>> const& tags, int number)
 std::vector<unsigned int> All(std::map<int, std::vector<long>> const& tags, int number)
 {
     auto const it = tags.find(number);
-    return it == tags.end() ? std::vector<unsigned int>{} : std::vector<unsigned int>(it->second.begin(), it->second.end());
+    if (it == tags.end()) {
+        return {};
+    }
+    return std::vector<unsigned int>(it->second.begin(), it->second.end());
 }
 
 }  // namespace
