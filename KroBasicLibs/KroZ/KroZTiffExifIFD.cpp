@@ -624,3 +624,201 @@ int16_t KroZTiffExifIFD::GetValidDataLangth(int* pLength) const
     }
     return 0;
 }
+
+namespace {
+
+constexpr int kAbsentSize = INT_MIN;
+constexpr int kAbsentCode = -1;
+constexpr double kAbsentReal = -1e10;
+
+// The tag's first value, or the absent value.
+int IntOr(KroZTiffExifIFD const& ifd, uint16_t number, int absent)
+{
+    int value = 0;
+    return ifd.SearchSingleValue(&value, number) == 0 ? value : absent;
+}
+
+double RealOr(KroZTiffExifIFD const& ifd, uint16_t number)
+{
+    double value = 0.0;
+    return ifd.SearchSingleValue(&value, number) == 0 ? value : kAbsentReal;
+}
+
+// Fills *pOut through one of the tag's typed array getters.
+template <class T>
+int16_t ArrayOf(KroZTiffExifIFD const& ifd, uint16_t number, KroZBuffer<T>* pOut,
+                int16_t (KroZTiffExifTag::*get)(KroZBuffer<T>*) const)
+{
+    KroZTiffExifTag tag;
+    int16_t const status = ifd.SearchTag(&tag, number, nullptr);
+    if (status != 0) {
+        return status;
+    }
+    if (pOut == nullptr) {
+        return -1;
+    }
+    KroZBuffer<T> values;
+    if ((tag.*get)(&values) != 0) {
+        return -1;
+    }
+    *pOut = values;
+    return pOut->GetCount() == values.GetCount() ? 0 : -1;
+}
+
+// Rows of the top-left colour codes, in code order.
+constexpr unsigned char kTopLeftPatterns[12][4] = {
+    {0, 1, 1, 2}, {1, 0, 2, 1}, {1, 2, 0, 1}, {2, 1, 1, 0}, {3, 4, 5, 1}, {4, 3, 1, 5},
+    {5, 1, 3, 4}, {1, 5, 4, 3}, {3, 5, 4, 1}, {5, 3, 1, 4}, {4, 1, 3, 5}, {1, 4, 5, 3},
+};
+
+}  // namespace
+
+int KroZTiffExifIFD::TopLeftColorOf2x2(unsigned char const* pPattern, int codes)
+{
+    for (int code = 0; code < codes && code < 12; ++code) {
+        if (std::equal(pPattern, pPattern + 4, kTopLeftPatterns[code])) {
+            return code;
+        }
+    }
+    return kAbsentCode;
+}
+
+unsigned char const* KroZTiffExifIFD::TopLeftColorPattern(int code)
+{
+    return code >= 0 && code < 12 ? kTopLeftPatterns[code] : nullptr;
+}
+
+int KroZTiffExifIFD::GetNewSubFileType() const
+{
+    int const value = IntOr(*this, 254, kAbsentCode);
+    return value == kAbsentCode ? kAbsentCode : (value & 1);
+}
+
+int KroZTiffExifIFD::GetImageWidth() const { return IntOr(*this, 256, kAbsentSize); }
+int KroZTiffExifIFD::GetImageLength() const { return IntOr(*this, 257, kAbsentSize); }
+int KroZTiffExifIFD::GetBitsPerSample() const { return IntOr(*this, 258, kAbsentSize); }
+int KroZTiffExifIFD::GetCompression() const { return IntOr(*this, 259, kAbsentCode); }
+int KroZTiffExifIFD::GetPhotometricInterpretation() const { return IntOr(*this, 262, kAbsentCode); }
+int KroZTiffExifIFD::GetOrientation() const { return IntOr(*this, 274, kAbsentCode); }
+int KroZTiffExifIFD::GetSamplesPerPixel() const { return IntOr(*this, 277, kAbsentSize); }
+int KroZTiffExifIFD::GetRowsPerStrip() const { return IntOr(*this, 278, kAbsentSize); }
+double KroZTiffExifIFD::GetXResolution() const { return RealOr(*this, 282); }
+double KroZTiffExifIFD::GetYResolution() const { return RealOr(*this, 283); }
+int KroZTiffExifIFD::GetResolutionUnit() const { return IntOr(*this, 296, kAbsentCode); }
+int KroZTiffExifIFD::GetTileWidth() const { return IntOr(*this, 322, kAbsentSize); }
+int KroZTiffExifIFD::GetTileLength() const { return IntOr(*this, 323, kAbsentSize); }
+int KroZTiffExifIFD::GetJpegInterchangeFormat() const { return IntOr(*this, 513, kAbsentSize); }
+int KroZTiffExifIFD::GetJpegInterchangeFormatLength() const { return IntOr(*this, 514, kAbsentSize); }
+
+int16_t KroZTiffExifIFD::GetStripOffsets(KroZBuffer<unsigned int>* pOut) const
+{
+    return ArrayOf(*this, 273, pOut, &KroZTiffExifTag::GetLONG);
+}
+
+int16_t KroZTiffExifIFD::GetStripByteCounts(KroZBuffer<unsigned int>* pOut) const
+{
+    return ArrayOf(*this, 279, pOut, &KroZTiffExifTag::GetINT32U);
+}
+
+int16_t KroZTiffExifIFD::GetTileOffsets(KroZBuffer<unsigned int>* pOut) const
+{
+    return ArrayOf(*this, 324, pOut, &KroZTiffExifTag::GetLONG);
+}
+
+int16_t KroZTiffExifIFD::GetTileByteCounts(KroZBuffer<unsigned int>* pOut) const
+{
+    return ArrayOf(*this, 325, pOut, &KroZTiffExifTag::GetINT32U);
+}
+
+int16_t KroZTiffExifIFD::GetReferenceBlackWhite(KroZBuffer<unsigned int>* pOut) const
+{
+    return ArrayOf(*this, 532, pOut, &KroZTiffExifTag::GetLONG);
+}
+
+int16_t KroZTiffExifIFD::GetMinSampleValue(KroZBuffer<unsigned short>* pOut) const
+{
+    return ArrayOf(*this, 280, pOut, &KroZTiffExifTag::GetSHORT);
+}
+
+int16_t KroZTiffExifIFD::GetMaxSampleValue(KroZBuffer<unsigned short>* pOut) const
+{
+    return ArrayOf(*this, 281, pOut, &KroZTiffExifTag::GetSHORT);
+}
+
+int16_t KroZTiffExifIFD::GetCFAPattern(KroZBuffer<unsigned char>* pOut) const
+{
+    return ArrayOf(*this, 33422, pOut, &KroZTiffExifTag::GetBYTE);
+}
+
+int16_t KroZTiffExifIFD::GetASCIITag(KroZString* pOut, uint16_t number) const
+{
+    KroZTiffExifTag tag;
+    int16_t const status = SearchTag(&tag, number, nullptr);
+    if (status != 0) {
+        return status;
+    }
+    return tag.GetASCII(pOut);
+}
+
+int16_t KroZTiffExifIFD::GetMake(KroZString* pOut) const { return GetASCIITag(pOut, 271); }
+int16_t KroZTiffExifIFD::GetModel(KroZString* pOut) const { return GetASCIITag(pOut, 272); }
+
+KroZString KroZTiffExifIFD::GetSoftware() const
+{
+    KroZString text;
+    GetASCIITag(&text, 305);
+    return text;
+}
+
+KroZString KroZTiffExifIFD::GetDateTime() const
+{
+    KroZString text;
+    GetASCIITag(&text, 306);
+    return text;
+}
+
+int16_t KroZTiffExifIFD::GetCFARepeatPatternDim(int* pColumns, int* pRows) const
+{
+    KroZTiffExifTag tag;
+    int16_t const status = SearchTag(&tag, 33421, nullptr);
+    if (status != 0) {
+        return status;
+    }
+    KroZBuffer<unsigned short> dims;
+    if (tag.m_nType != TD::FIELD_SHORT || tag.m_nCount != 2 || tag.GetSHORT(&dims) != 0) {
+        return -1;
+    }
+    if (pRows != nullptr) {
+        *pRows = dims.GetBuffer()[0];
+    }
+    if (pColumns != nullptr) {
+        *pColumns = dims.GetBuffer()[1];
+    }
+    return 0;
+}
+
+int KroZTiffExifIFD::GetCFATopLeftColor() const
+{
+    int columns = 0;
+    int rows = 0;
+    KroZBuffer<unsigned char> pattern;
+    if (GetCFARepeatPatternDim(&columns, &rows) != 0 || GetCFAPattern(&pattern) != 0 || columns != 2 || rows != 2 ||
+        pattern.GetCount() < 4) {
+        return kAbsentCode;
+    }
+    return TopLeftColorOf2x2(pattern.GetBuffer(), 12);
+}
+
+bool KroZTiffExifIFD::IsCompleteCopyOf(KroZTiffExifIFD const& source) const
+{
+    int const count = m_TagList.GetNum();
+    if (count != source.m_TagList.GetNum()) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (m_TagList.Get(i)->m_Value.m_Value.GetCount() != source.m_TagList.Get(i)->m_Value.m_Value.GetCount()) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -9,6 +9,7 @@
 
 #include "KroZBuffer.h"
 #include "KroZList.h"
+#include "KroZString.h"
 #include "KroZTiffExifBasicFunctions.h"
 #include "KroZTiffExifTag.h"
 #include "KroZTiffExifTypeDefine.h"
@@ -39,11 +40,57 @@ public:
     // The first value of the tag; -1 when absent or not convertible.
     int16_t SearchSingleValue(int* pOut, uint16_t number) const;
     int16_t SearchSingleValue(double* pOut, uint16_t number) const;
+    // Whether this directory holds every tag of the source with all its value bytes: a copy made
+    // while memory was short may keep a tag without its values.
+    bool IsCompleteCopyOf(KroZTiffExifIFD const& source) const;
     // The count of tag 330 (SubIFDs), 0 without it.
     uint32_t GetChildIFDCount() const;
     // Rewrites tag 274 as one SHORT; 1 when the directory has none (nothing inserted).
     int16_t ReplaceOrientation(KroZTiffExifTypeDefine::_ORIENTATION orientation);
     int16_t InsertOrReplaceSoftware(char const* text);
+    // Baseline values; a missing or unconvertible tag gives INT_MIN for sizes, counts and
+    // offsets, -1 for codes, -1e10 for reals.
+    int GetNewSubFileType() const;  // bit 0
+    int GetImageWidth() const;
+    int GetImageLength() const;
+    int GetBitsPerSample() const;
+    int GetCompression() const;
+    int GetPhotometricInterpretation() const;
+    int GetOrientation() const;
+    int GetSamplesPerPixel() const;
+    int GetRowsPerStrip() const;
+    double GetXResolution() const;
+    double GetYResolution() const;
+    int GetResolutionUnit() const;
+    int GetTileWidth() const;
+    int GetTileLength() const;
+    int GetJpegInterchangeFormat() const;
+    int GetJpegInterchangeFormatLength() const;
+    // Arrays: 0, or the search status / -1 for a missing tag, a refused type or no memory.
+    int16_t GetStripOffsets(KroZBuffer<unsigned int>* pOut) const;
+    int16_t GetStripByteCounts(KroZBuffer<unsigned int>* pOut) const;  // BYTE to LONG widened
+    int16_t GetTileOffsets(KroZBuffer<unsigned int>* pOut) const;
+    int16_t GetTileByteCounts(KroZBuffer<unsigned int>* pOut) const;  // BYTE to LONG widened
+    int16_t GetReferenceBlackWhite(KroZBuffer<unsigned int>* pOut) const;
+    int16_t GetMinSampleValue(KroZBuffer<unsigned short>* pOut) const;
+    int16_t GetMaxSampleValue(KroZBuffer<unsigned short>* pOut) const;
+    int16_t GetCFAPattern(KroZBuffer<unsigned char>* pOut) const;
+    // ASCII tags only: Make and Model leave the string alone on failure, the others empty it.
+    int16_t GetMake(KroZString* pOut) const;
+    int16_t GetModel(KroZString* pOut) const;
+    KroZString GetSoftware() const;
+    KroZString GetDateTime() const;
+    // Tag 33421 holds rows first.
+    int16_t GetCFARepeatPatternDim(int* pColumns, int* pRows) const;
+    // Any of the twelve top-left colour codes; -1 for another pattern or size.
+    int GetCFATopLeftColor() const;
+    // The code of a 2 x 2 pattern among the first `codes` codes (row order); -1 when absent.
+    static int TopLeftColorOf2x2(unsigned char const* pPattern, int codes);
+    // The four pattern bytes of a code 0 to 11, else null.
+    static unsigned char const* TopLeftColorPattern(int code);
+    // The status of reading an ASCII tag into *pOut.
+    int16_t GetASCIITag(KroZString* pOut, uint16_t number) const;
+
     // Whether Read may load the tag's out-of-line value (no-bind list and size limit).
     int16_t IsNeedBindMemory(KroZTiffExifTag const& tag) const;
 

@@ -58,4 +58,37 @@ public:
         COLORSPACE_SRGB = 1,
         COLORSPACE_ADOBERGB = 2,
     };
+
+    // Character codes of the EXIF user comment; AUTO picks ASCII for printable text, else
+    // UNDEFINED.
+    enum _CCODE : int32_t {
+        CCODE_UNDEFINED = 0,
+        CCODE_ASCII = 1,
+        CCODE_JIS = 2,
+        CCODE_UNICODE = 3,
+        CCODE_AUTO = 32,
+    };
+
+    // Multi-picture index layouts: a primary image alone, or with one large thumbnail.
+    enum _WRITE_BASELINEMPF_TYPE : int32_t {
+        WRITE_BASELINEMPF_PRIMARY = 0,
+        WRITE_BASELINEMPF_LARGETHUMBNAIL1 = 1,
+        WRITE_BASELINEMPF_LARGETHUMBNAIL2 = 2,
+    };
+
+    // The colour of a 2 x 2 colour-filter pattern's cells, named by the top-left one (row order).
+    enum _TOPLEFTCOLOR : int32_t {
+        TOPLEFTCOLOR_RGGB = 0,
+        TOPLEFTCOLOR_GRBG = 1,
+        TOPLEFTCOLOR_GBRG = 2,
+        TOPLEFTCOLOR_BGGR = 3,
+        TOPLEFTCOLOR_CMYG = 4,
+        TOPLEFTCOLOR_MCGY = 5,
+        TOPLEFTCOLOR_YGCM = 6,
+        TOPLEFTCOLOR_GYMC = 7,
+        TOPLEFTCOLOR_CYMG = 8,
+        TOPLEFTCOLOR_YCGM = 9,
+        TOPLEFTCOLOR_MGCY = 10,
+        TOPLEFTCOLOR_GMYC = 11,
+    };
 };
