@@ -100,8 +100,9 @@ int16_t KroZColor3DMapping::CalcMapping()
         for (int32_t b = 0; b < kPoints; ++b)
             for (int32_t c = 0; c < kPoints; ++c) {
                 KroZVector3 out;
+                // 1 reports an extrapolation beyond the hull, which is a result too.
                 const int16_t status = m_TransForm.TransForm(KroZVector3(a * step, b * step, c * step), &out);
-                if (status != KROZ_OK)
+                if (status < 0)
                     return status;
                 lut->SetLutPt(a, b, c, EntryFrom(out));
             }
@@ -148,11 +149,12 @@ int16_t KroZColor3DMapping::SetIdentity()
     KroZColor3DLut* lut = m_spLut.Get();
     if (lut == nullptr)
         return KROZ_ERR_FAILED;
-    const double step = 255.0 / lut->GetN();
+    // Exact integers: grid point k holds k * 20000 / N on every channel.
+    auto entry = [lut](int32_t k) { return static_cast<uint16_t>(std::min(k * kFullScaleEntry / lut->GetN(), 32767)); };
     for (int32_t a = 0; a < kPoints; ++a)
         for (int32_t b = 0; b < kPoints; ++b)
             for (int32_t c = 0; c < kPoints; ++c)
-                lut->SetLutPt(a, b, c, EntryFrom(KroZVector3(a * step, b * step, c * step)));
+                lut->SetLutPt(a, b, c, {entry(c), entry(b), entry(a)});
     return KROZ_OK;
 }
 
