@@ -167,32 +167,52 @@ int16_t KroZColor3DMapping::TransForm(const _KROZPIXEL48* src, _KROZPIXEL48* dst
     if (bTableDomain == 0 && m_b3DMappingNormalDistribution.load(std::memory_order_relaxed) != 0)
         return TransFormByNormalDistribution(src, dst, count, kDefaultSigma);
     const uint32_t scale = bTableDomain != 0 ? kFullScaleEntry : m_nMaxValue;
-    const int32_t n = lut->GetN();
+    const uint32_t n = static_cast<uint32_t>(lut->GetN());
+    // Dividends stay below 2^30; with 2^l >= scale, m = ceil(2^(30+l) / scale) errs by less than
+    // 2^l / 2^(30+l) per unit of dividend, so (x * m) >> (30 + l) is the exact quotient.
+    int shift = 0;
+    while ((1u << shift) < scale)
+        ++shift;
+    const uint64_t magic = ((uint64_t(1) << (30 + shift)) + scale - 1) / scale;
+    const int32_t points = lut->GetN() + 2;
     const _KROZPIXEL48* e = lut->GetEntries();
+    // N * 65535 * 256 stays below 2^32, and so does every sum below: an entry (at most 65535)
+    // weighed by two 8-bit fractions is at most 65535 * 65536.
+    auto locate = [&](uint32_t v, uint32_t* cell, uint32_t* f) {
+        const uint32_t p = static_cast<uint32_t>((uint64_t(n * std::min(v, scale) * 256u) * magic) >> (30 + shift));
+        *cell = p >> 8;
+        *f = p & 255u;
+    };
     for (int32_t i = 0; i < count; ++i) {
-        int32_t cell[3], f[3];
-        Locate(src[i].b, scale, n, &cell[0], &f[0]);
-        Locate(src[i].g, scale, n, &cell[1], &f[1]);
-        Locate(src[i].r, scale, n, &cell[2], &f[2]);
-        // Entries may reach 65535 when read from a stream, so the sums need 64 bits.
-        uint64_t out[3];
-        for (int ch = 0; ch < 3; ++ch) {
-            uint64_t plane[2];
-            for (int da = 0; da < 2; ++da) {
-                uint64_t row[2];
-                for (int db = 0; db < 2; ++db) {
-                    const int32_t base = lut->SeekLUT(cell[2] + da, cell[1] + db, cell[0]);
-                    row[db] = uint64_t(Channel(e[base], ch)) * uint64_t(256 - f[0]) +
-                              uint64_t(Channel(e[base + 1], ch)) * uint64_t(f[0]);
-                }
-                plane[da] = (row[0] * uint64_t(256 - f[1]) + row[1] * uint64_t(f[1])) >> 16;
-            }
-            out[ch] = (plane[0] * uint64_t(256 - f[2]) + plane[1] * uint64_t(f[2])) >> 8;
+        uint32_t c1, f1, c2, f2, c3, f3;
+        locate(src[i].b, &c1, &f1);
+        locate(src[i].g, &c2, &f2);
+        locate(src[i].r, &c3, &f3);
+        const _KROZPIXEL48* base = e + (c3 * points + c2) * points + c1;
+        // Blue and green travel together in the two 32-bit halves of one word: no lane ever
+        // exceeds 65535 * 65536, so nothing carries into the other half.
+        const uint64_t g1 = 256u - f1, g2 = 256u - f2, g3 = 256u - f3;
+        auto bg = [](const _KROZPIXEL48& p) { return uint64_t(p.b) | uint64_t(p.g) << 32; };
+        uint64_t planeBG[2];
+        uint32_t planeR[2];
+        for (int da = 0; da < 2; ++da) {
+            const _KROZPIXEL48* lo = base + da * points * points;
+            const _KROZPIXEL48* hi = lo + points;
+            const uint64_t loBG = bg(lo[0]) * g1 + bg(lo[1]) * f1;
+            const uint64_t hiBG = bg(hi[0]) * g1 + bg(hi[1]) * f1;
+            const uint32_t loR = lo[0].r * uint32_t(g1) + lo[1].r * f1;
+            const uint32_t hiR = hi[0].r * uint32_t(g1) + hi[1].r * f1;
+            planeBG[da] = ((loBG * g2 + hiBG * f2) >> 16) & 0x0000FFFF0000FFFFull;
+            planeR[da] = (loR * uint32_t(g2) + hiR * f2) >> 16;
         }
+        const uint64_t vBG = (planeBG[0] * g3 + planeBG[1] * f3) >> 8;
+        const uint32_t v[3] = {uint32_t(vBG & 0xFFFFFFu), uint32_t(vBG >> 32 & 0xFFFFFFu),
+                               (planeR[0] * uint32_t(g3) + planeR[1] * f3) >> 8};
+        uint16_t out[3];
+        for (int ch = 0; ch < 3; ++ch)
+            out[ch] = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(v[ch]) * scale / kFullScaleEntry, 65535u));
         // Written after every read so that src and dst may be the same line.
-        dst[i].b = ClampPixel(int64_t(out[0] * scale / kFullScaleEntry));
-        dst[i].g = ClampPixel(int64_t(out[1] * scale / kFullScaleEntry));
-        dst[i].r = ClampPixel(int64_t(out[2] * scale / kFullScaleEntry));
+        dst[i] = {out[0], out[1], out[2]};
     }
     return KROZ_OK;
 }
