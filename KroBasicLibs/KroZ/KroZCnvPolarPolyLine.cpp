@@ -72,15 +72,18 @@ int16_t KroZCnvPolarPolyLine::SetCurves(const Polar* src, const Polar* obj, int 
     return status;
 }
 
-int16_t KroZCnvPolarPolyLine::Set(const KroZVector2& center, const KroZVector2* src, const KroZVector2* obj, int n)
+int16_t KroZCnvPolarPolyLine::SetPolar(const _KROZVECTOR2& center, int n, const PolarPair& pair,
+                                       KroZCnvPolyLine* slope)
 {
     if (n == 0) {
         m_RadiusGain.ResetPoint();
         m_AngleOffset.ResetPoint();
+        if (slope != nullptr)
+            slope->ResetPoint();
         m_Center = center;
         return KROZ_OK;
     }
-    if (n < 0 || src == nullptr || obj == nullptr)
+    if (n < 0)
         return KROZ_ERR_FAILED;
     std::vector<Polar> s, o;
     try {
@@ -90,16 +93,26 @@ int16_t KroZCnvPolarPolyLine::Set(const KroZVector2& center, const KroZVector2* 
         return KROZ_ERR_FAILED;
     }
     for (int i = 0; i < n; ++i) {
-        s[i + 1] = ToPolar(center, src[i].x, src[i].y, 0.0);
-        o[i + 1] = ToPolar(center, obj[i].x, obj[i].y, 0.0);
-        if (s[i + 1].r == 0.0)
-            return KROZ_ERR_FAILED;  // the gain at the centre has no value
+        pair(i, &s[i + 1], &o[i + 1]);
+        // Neither the gain nor the slope has a value at the centre or at lightness 0.
+        if (s[i + 1].r == 0.0 || (slope != nullptr && s[i + 1].lightness == 0.0))
+            return KROZ_ERR_FAILED;
     }
     SortAndWrap(s.data(), o.data(), n);
-    const int16_t status = SetCurves(s.data(), o.data(), n + 2, nullptr);
+    const int16_t status = SetCurves(s.data(), o.data(), n + 2, slope);
     if (status == KROZ_OK)
         m_Center = center;
     return status;
+}
+
+int16_t KroZCnvPolarPolyLine::Set(const KroZVector2& center, const KroZVector2* src, const KroZVector2* obj, int n)
+{
+    if (n > 0 && (src == nullptr || obj == nullptr))
+        return KROZ_ERR_FAILED;
+    return SetPolar(center, n, [&](int i, Polar* s, Polar* o) {
+        *s = ToPolar(center, src[i].x, src[i].y, 0.0);
+        *o = ToPolar(center, obj[i].x, obj[i].y, 0.0);
+    }, nullptr);
 }
 
 KroZVector2 KroZCnvPolarPolyLine::Convert(const _KROZVECTOR2& p) const
@@ -115,33 +128,12 @@ KroZVector2 KroZCnvPolarPolyLine::Convert(const _KROZVECTOR2& p) const
 int16_t KroZCnvPolarPolyLine25D::Set(const _KROZVECTOR2& center, const _KROZVECTOR3* src, const _KROZVECTOR3* obj,
                                      int n)
 {
-    if (n == 0) {
-        m_RadiusGain.ResetPoint();
-        m_AngleOffset.ResetPoint();
-        m_LightnessSlope.ResetPoint();
-        m_Center = center;
-        return KROZ_OK;
-    }
-    if (n < 0 || src == nullptr || obj == nullptr)
+    if (n > 0 && (src == nullptr || obj == nullptr))
         return KROZ_ERR_FAILED;
-    std::vector<Polar> s, o;
-    try {
-        s.resize(static_cast<size_t>(n) + 2);
-        o.resize(static_cast<size_t>(n) + 2);
-    } catch (...) {
-        return KROZ_ERR_FAILED;
-    }
-    for (int i = 0; i < n; ++i) {
-        s[i + 1] = ToPolar(center, src[i].v[0], src[i].v[1], src[i].v[2]);
-        o[i + 1] = ToPolar(center, obj[i].v[0], obj[i].v[1], obj[i].v[2]);
-        if (s[i + 1].r == 0.0 || s[i + 1].lightness == 0.0)
-            return KROZ_ERR_FAILED;  // neither gain nor slope has a value there
-    }
-    SortAndWrap(s.data(), o.data(), n);
-    const int16_t status = SetCurves(s.data(), o.data(), n + 2, &m_LightnessSlope);
-    if (status == KROZ_OK)
-        m_Center = center;
-    return status;
+    return SetPolar(center, n, [&](int i, Polar* s, Polar* o) {
+        *s = ToPolar(center, src[i].v[0], src[i].v[1], src[i].v[2]);
+        *o = ToPolar(center, obj[i].v[0], obj[i].v[1], obj[i].v[2]);
+    }, &m_LightnessSlope);
 }
 
 KroZVector2 KroZCnvPolarPolyLine25D::Convert(const _KROZVECTOR2& p, double* lightnessFactor) const

@@ -7,6 +7,7 @@
 // so Set must not overlap with conversions.
 
 #include <cstdint>
+#include <functional>
 
 #include "KroZCnvPolyLine.h"
 #include "KroZMatrix3.h"
@@ -40,6 +41,10 @@ protected:
     // Sorts entries 1..n by source angle and wraps entries 0 and n+1 around by 2 pi.
     static void SortAndWrap(Polar* src, Polar* obj, int n);
     int16_t SetCurves(const Polar* src, const Polar* obj, int count, KroZCnvPolyLine* slope);
+    // The whole of Set: pair(i, source, target) gives pair i in polar form; slope is the
+    // lightness curve of the 2.5-D form, null in 2-D.
+    using PolarPair = std::function<void(int, Polar*, Polar*)>;
+    int16_t SetPolar(const _KROZVECTOR2& center, int n, const PolarPair& pair, KroZCnvPolyLine* slope);
 };
 
 class KroZCnvPolarPolyLine25D : public KroZCnvPolarPolyLine {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -50,6 +51,60 @@ TEST(KroZColor3DMapping, IdentityTableKeepsGray)
     EXPECT_EQ(out[0].b, 20000 * 4095 / 20000);
     EXPECT_EQ(out[0].r, out[0].b);
     EXPECT_EQ(out[0].g, 0);
+}
+
+// The interpolation written out plainly: cells and 8-bit fractions, column, row and plane
+// weighted in turn with logical shifts, then scaled.
+_KROZPIXEL48 Reference(const KroZColor3DLut& lut, const _KROZPIXEL48& in, uint32_t s)
+{
+    const uint32_t c[3] = {in.b, in.g, in.r};
+    uint64_t cell[3], f[3];
+    for (int k = 0; k < 3; ++k) {
+        const uint64_t p = 50ull * std::min(c[k], s) * 256 / s;
+        cell[k] = p / 256;
+        f[k] = p % 256;
+    }
+    uint16_t out[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        auto e = [&](int da, int db, int dc) {
+            const _KROZPIXEL48* p = lut.GetpLutPt(int(cell[2]) + da, int(cell[1]) + db, int(cell[0]) + dc);
+            return uint64_t(ch == 0 ? p->b : ch == 1 ? p->g : p->r);
+        };
+        uint64_t plane[2];
+        for (int da = 0; da < 2; ++da) {
+            const uint64_t lo = e(da, 0, 0) * (256 - f[0]) + e(da, 0, 1) * f[0];
+            const uint64_t hi = e(da, 1, 0) * (256 - f[0]) + e(da, 1, 1) * f[0];
+            plane[da] = (lo * (256 - f[1]) + hi * f[1]) >> 16;
+        }
+        const uint64_t v = (plane[0] * (256 - f[2]) + plane[1] * f[2]) >> 8;
+        out[ch] = uint16_t(std::min<uint64_t>(v * s / 20000, 65535));
+    }
+    return {out[0], out[1], out[2]};
+}
+
+TEST(KroZColor3DMapping, InterpolationMatchesThePlainForm)
+{
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> value(0, 65535);
+    for (uint16_t maxValue : {uint16_t(4095), uint16_t(65535), uint16_t(1)}) {
+        Mapping m(maxValue);
+        KroZColor3DLut* lut = m.GetLut();
+        for (int32_t i = 0; i < lut->GetLutSize(); ++i)
+            lut->GetEntries()[i] = {uint16_t(value(random)), uint16_t(value(random)), uint16_t(value(random))};
+        for (unsigned char domain : {0, 1}) {
+            std::vector<_KROZPIXEL48> in(2000), out(2000);
+            for (auto& p : in)
+                p = {uint16_t(value(random)), uint16_t(value(random)), uint16_t(value(random))};
+            in[0] = {0, 0, 0};
+            in[1] = {65535, 65535, 65535};
+            ASSERT_EQ(m.TransForm(in.data(), out.data(), int32_t(in.size()), domain), 0);
+            const uint32_t s = domain != 0 ? 20000 : maxValue;
+            for (size_t i = 0; i < in.size(); ++i) {
+                const _KROZPIXEL48 r = Reference(*lut, in[i], s);
+                ASSERT_EQ(std::memcmp(&r, &out[i], sizeof r), 0) << maxValue << " " << i;
+            }
+        }
+    }
 }
 
 TEST(KroZColor3DMapping, LargeEntriesAndZeroMaximum)
