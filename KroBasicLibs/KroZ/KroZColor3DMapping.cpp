@@ -183,36 +183,55 @@ int16_t KroZColor3DMapping::TransForm(const _KROZPIXEL48* src, _KROZPIXEL48* dst
         *cell = p >> 8;
         *f = p & 255u;
     };
-    for (int32_t i = 0; i < count; ++i) {
-        uint32_t c1, f1, c2, f2, c3, f3;
-        locate(src[i].b, &c1, &f1);
-        locate(src[i].g, &c2, &f2);
-        locate(src[i].r, &c3, &f3);
-        const _KROZPIXEL48* base = e + (c3 * points + c2) * points + c1;
-        // Blue and green travel together in the two 32-bit halves of one word: no lane ever
-        // exceeds 65535 * 65536, so nothing carries into the other half.
-        const uint64_t g1 = 256u - f1, g2 = 256u - f2, g3 = 256u - f3;
-        auto bg = [](const _KROZPIXEL48& p) { return uint64_t(p.b) | uint64_t(p.g) << 32; };
-        uint64_t planeBG[2];
-        uint32_t planeR[2];
-        for (int da = 0; da < 2; ++da) {
-            const _KROZPIXEL48* lo = base + da * points * points;
-            const _KROZPIXEL48* hi = lo + points;
-            const uint64_t loBG = bg(lo[0]) * g1 + bg(lo[1]) * f1;
-            const uint64_t hiBG = bg(hi[0]) * g1 + bg(hi[1]) * f1;
-            const uint32_t loR = lo[0].r * uint32_t(g1) + lo[1].r * f1;
-            const uint32_t hiR = hi[0].r * uint32_t(g1) + hi[1].r * f1;
-            planeBG[da] = ((loBG * g2 + hiBG * f2) >> 16) & 0x0000FFFF0000FFFFull;
-            planeR[da] = (loR * uint32_t(g2) + hiR * f2) >> 16;
+    // Pixels go in blocks: the cells of a block are found first and their table rows fetched
+    // ahead, so that the interpolation of one pixel does not wait for the memory of the next.
+    constexpr int32_t kBlock = 32;
+    const int32_t plane = points * points;
+    for (int32_t first = 0; first < count; first += kBlock) {
+        const int32_t length = std::min(kBlock, count - first);
+        uint32_t offset[kBlock];
+        uint32_t fraction[kBlock][3];
+        for (int32_t k = 0; k < length; ++k) {
+            const _KROZPIXEL48& p = src[first + k];
+            uint32_t c1, c2, c3;
+            locate(p.b, &c1, &fraction[k][0]);
+            locate(p.g, &c2, &fraction[k][1]);
+            locate(p.r, &c3, &fraction[k][2]);
+            offset[k] = (c3 * points + c2) * points + c1;
+            const _KROZPIXEL48* base = e + offset[k];
+            __builtin_prefetch(base);
+            __builtin_prefetch(base + points);
+            __builtin_prefetch(base + plane);
+            __builtin_prefetch(base + plane + points);
         }
-        const uint64_t vBG = (planeBG[0] * g3 + planeBG[1] * f3) >> 8;
-        const uint32_t v[3] = {uint32_t(vBG & 0xFFFFFFu), uint32_t(vBG >> 32 & 0xFFFFFFu),
-                               (planeR[0] * uint32_t(g3) + planeR[1] * f3) >> 8};
-        uint16_t out[3];
-        for (int ch = 0; ch < 3; ++ch)
-            out[ch] = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(v[ch]) * scale / kFullScaleEntry, 65535u));
-        // Written after every read so that src and dst may be the same line.
-        dst[i] = {out[0], out[1], out[2]};
+        for (int32_t k = 0; k < length; ++k) {
+            const _KROZPIXEL48* base = e + offset[k];
+            const uint64_t f1 = fraction[k][0], f2 = fraction[k][1], f3 = fraction[k][2];
+            // Blue and green travel together in the two 32-bit halves of one word: no lane ever
+            // exceeds 65535 * 65536, so nothing carries into the other half.
+            const uint64_t g1 = 256u - f1, g2 = 256u - f2, g3 = 256u - f3;
+            auto bg = [](const _KROZPIXEL48& p) { return uint64_t(p.b) | uint64_t(p.g) << 32; };
+            uint64_t planeBG[2];
+            uint32_t planeR[2];
+            for (int da = 0; da < 2; ++da) {
+                const _KROZPIXEL48* lo = base + da * plane;
+                const _KROZPIXEL48* hi = lo + points;
+                const uint64_t loBG = bg(lo[0]) * g1 + bg(lo[1]) * f1;
+                const uint64_t hiBG = bg(hi[0]) * g1 + bg(hi[1]) * f1;
+                const uint32_t loR = lo[0].r * uint32_t(g1) + lo[1].r * uint32_t(f1);
+                const uint32_t hiR = hi[0].r * uint32_t(g1) + hi[1].r * uint32_t(f1);
+                planeBG[da] = ((loBG * g2 + hiBG * f2) >> 16) & 0x0000FFFF0000FFFFull;
+                planeR[da] = (loR * uint32_t(g2) + hiR * uint32_t(f2)) >> 16;
+            }
+            const uint64_t vBG = (planeBG[0] * g3 + planeBG[1] * f3) >> 8;
+            const uint32_t v[3] = {uint32_t(vBG & 0xFFFFFFu), uint32_t(vBG >> 32 & 0xFFFFFFu),
+                                   (planeR[0] * uint32_t(g3) + planeR[1] * uint32_t(f3)) >> 8};
+            uint16_t out[3];
+            for (int ch = 0; ch < 3; ++ch)
+                out[ch] = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(v[ch]) * scale / kFullScaleEntry, 65535u));
+            // The block's pixels were all read before, so src and dst may be the same line.
+            dst[first + k] = {out[0], out[1], out[2]};
+        }
     }
     return KROZ_OK;
 }
