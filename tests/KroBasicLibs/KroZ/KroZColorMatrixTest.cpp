@@ -154,7 +154,7 @@ TEST(KroZColorMatrix, SearchesAreRepeatable)
     KroZColorMatrix b(a);
     _KROZMATRIX3 ma, mb;
     ASSERT_EQ(a.GetColorMatrix(&ma, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    std::rand();  // the process-wide generator plays no part
+    std::rand();  // draws from the process-wide generator change nothing
     ASSERT_EQ(b.GetColorMatrix(&mb, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(std::memcmp(&ma, &mb, sizeof ma), 0);
 
