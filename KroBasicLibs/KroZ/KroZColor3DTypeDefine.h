@@ -10,4 +10,9 @@ public:
     enum _ID_3DLUT : int32_t {
         _ID_3DLUT_NONE = 0,
     };
+    // How the LUT stream codes its body.
+    enum _COMPRESSION_3DLUT : int32_t {
+        _COMPRESSION_3DLUT_DIFFERENCE = 0,  // int16 differences along the index order
+        _COMPRESSION_3DLUT_PREDICTION = 1,  // variable-length residuals of a quadratic prediction
+    };
 };

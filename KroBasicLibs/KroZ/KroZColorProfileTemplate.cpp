@@ -441,6 +441,10 @@ template KROZSTATUS KroZColorProfile::ConvertFront<_KROZPIXEL48, unsigned short>
                                                                                  unsigned short) const;
 template KROZSTATUS KroZColorProfile::ConvertFront<KroZPixel48, unsigned short>(KroZPixel48*, int,
                                                                                 unsigned short) const;
+template KROZSTATUS KroZColorProfile::ConvertFront<_KROZPIXEL32, unsigned char>(_KROZPIXEL32*, int,
+                                                                                unsigned char) const;
+template KROZSTATUS KroZColorProfile::ConvertFront<_KROZPIXEL64, unsigned short>(_KROZPIXEL64*, int,
+                                                                                 unsigned short) const;
 template KROZSTATUS KroZColorProfile::ConvertFrontWithoutLimitInternal<_KROZPIXEL48, unsigned short>(
     _KROZPIXEL48*, int, unsigned short, unsigned char, unsigned char) const;
 template KROZSTATUS KroZColorProfile::ConvertFrontWithoutLimitInternal<KroZPixel48, unsigned short>(

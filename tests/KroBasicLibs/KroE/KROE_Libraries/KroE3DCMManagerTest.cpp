@@ -187,12 +187,12 @@ TEST_F(KroE3DCMManagerTest, ImmediateModeReadsAtOnce)
     EXPECT_EQ(manager.GetMappingCount(), 1);
 }
 
-TEST_F(KroE3DCMManagerTest, WithoutAReaderNothingLoads)
+TEST_F(KroE3DCMManagerTest, TextThatIsNotMappingDataDoesNotLoad)
 {
-    KroZColor3DLut::SetMappingDataReader(nullptr);
+    KroZColor3DLut::SetMappingDataReader(nullptr);  // the table's own stream reader
     KroE3DCMManager manager;
     ASSERT_EQ(manager.Append3DMapping(File("x.q3d", "3DLUT 5")), 0);
-    EXPECT_EQ(manager.AppendDelay(), -1);
+    EXPECT_NE(manager.AppendDelay(), 0);
     EXPECT_EQ(manager.GetMappingCount(), 0);
     KroZColor3DMapping mapping(4095);
     EXPECT_EQ(mapping.ReadMappingData(nullptr), -1);
