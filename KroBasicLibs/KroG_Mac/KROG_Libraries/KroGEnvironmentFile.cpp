@@ -1,0 +1,130 @@
+// The whole environment in an ini object: which sections exist, in which order they are written
+// and read, and what each whole operation answers.
+#include <string>
+
+#include "KroGEnvironment.h"
+#include "KroZIniFileIO.h"
+#include "KroZIniFileIOSection.h"
+#include "KroZStatus.h"
+
+namespace {
+constexpr int16_t kNoEnvironmentSection = -25002;
+
+std::string ExtensionSectionName() { return std::string(KroGStringTable::c_pSN_ENVIRONMENT) + "_EXT"; }
+
+char const* UsmSectionName(KroGEnvironmentBase::USM_FOR usmFor)
+{
+    return usmFor == KroGEnvironmentBase::USM_FOR_PRINTING ? KroGStringTable::c_pSN_ENV_USMForPrinting
+                                                           : KroGStringTable::c_pSN_ENV_USMForBatchDeveloping;
+}
+}  // namespace
+
+int16_t KroGEnvironment::Write(KroZIniFileIO* io) const
+{
+    {
+        // An empty section in place of the old one: items no group writes any more are gone.
+        KroZIniFileIOSection empty;
+        int16_t status = empty.SetSectionName(c_pSN_ENVIRONMENT);
+        if (status == KROZ_OK)
+            status = io->SetSection(&empty, -1, 1);
+        if (status != KROZ_OK)
+            return status;
+    }
+    KroZIniFileIOSection* section = io->SearchSection(c_pSN_ENVIRONMENT, nullptr, 0, 1);
+    if (section == nullptr)
+        return KROZ_OK;
+    int16_t status = KROZ_OK;
+    auto step = [&status](int16_t next) {
+        if (status == KROZ_OK)
+            status = next;
+        return status == KROZ_OK;
+    };
+    if (!step(WriteSectionDevelopSetting(*section)) || !step(WriteSectionDisplaySetting(*section)) ||
+        !step(WriteSectionFunctionSetting(*section)) || !step(WriteSectionKeySetting(*section)) ||
+        !step(WriteSectionMisc(*section)) || !step(WriteSectionBatchDevelop(*section)) ||
+        !step(WriteSectionSceneDevelop(*section)) || !step(WriteSectionSceneBatchDevelop(*section)) ||
+        !step(WriteSectionPresetMakerEnable(*section)) || !step(WriteSavedWndPosSection(io)))
+        return status;
+    for (USM_FOR usmFor : {USM_FOR_PRINTING, USM_FOR_BATCH_DEVELOPING}) {
+        if (!step(m_USM[usmFor].Write(io, UsmSectionName(usmFor))))
+            return status;
+    }
+    if (!step(WriteMiscPresetLists(io)))
+        return status;
+    if (KroGStringHistory const* history = m_StringHistory.Get(); history != nullptr && !step(history->Write(io)))
+        return status;
+    return WriteSectionsWndPosSaved(io);
+}
+
+int16_t KroGEnvironment::WriteSavedWndPosSection(KroZIniFileIO* io) const
+{
+    const std::string name = ExtensionSectionName();
+    KroGEnvironmentWndPos const* saved = GetSavedWndPos();
+    if (saved == nullptr) {
+        // A missing section is what was wanted.
+        io->DeleteSection(name.c_str());
+        return KROZ_OK;
+    }
+    KroZIniFileIOSection section;
+    int16_t status = section.SetSectionName(name.c_str());
+    if (status == KROZ_OK)
+        status = saved->WriteSectionMisc(section);
+    return status == KROZ_OK ? io->SetSection(&section, -1, 1) : status;
+}
+
+int16_t KroGEnvironment::Read(KroZIniFileIO const* io)
+{
+    KroZIniFileIOSection const* section = io->SearchSection(c_pSN_ENVIRONMENT, nullptr, 0, 1);
+    if (section == nullptr)
+        return kNoEnvironmentSection;
+    int16_t status = ReadSectionDevelopSetting(section);
+    if (status == KROZ_OK)
+        status = ReadSectionDisplaySetting(section);
+    if (status == KROZ_OK)
+        status = ReadSectionFunctionSetting(section);
+    if (status == KROZ_OK)
+        status = ReadSectionKeySetting(section);
+    if (status == KROZ_OK)
+        status = ReadSectionMisc(section);
+    if (status == KROZ_OK)
+        status = ReadSectionBatchDevelop(section);
+    if (status == KROZ_OK)
+        status = ReadSectionSceneDevelop(section);
+    if (status == KROZ_OK)
+        status = ReadSectionSceneBatchDevelop(section);
+    ReadUsmSections(io);
+    if (status == KROZ_OK)
+        ReadMiscPresetLists(io);
+    ReadSectionPresetMakerEnable(section);
+    if (status != KROZ_OK)
+        return status;
+    KroGStringHistory* history = ReserveStringHistory();
+    if (history == nullptr)
+        return KROZ_ERR_NO_MEMORY;
+    status = history->Read(io);
+    if (status != KROZ_OK)
+        return status;
+    status = ReadSavedWndPosSection(io);
+    return status != KROZ_OK ? status : ReadSectionsWndPosSaved(io);
+}
+
+void KroGEnvironment::ReadUsmSections(KroZIniFileIO const* io)
+{
+    for (USM_FOR usmFor : {USM_FOR_PRINTING, USM_FOR_BATCH_DEVELOPING}) {
+        if (m_USM[usmFor].Read(io, UsmSectionName(usmFor)) != KROZ_OK)
+            m_USM[usmFor] = KroGDPUSM();
+    }
+}
+
+int16_t KroGEnvironment::ReadSavedWndPosSection(KroZIniFileIO const* io)
+{
+    KroZIniFileIOSection const* section = io->SearchSection(ExtensionSectionName().c_str(), nullptr, 0, 1);
+    if (section == nullptr)
+        return KROZ_OK;
+    KroGEnvironmentWndPos saved(0);
+    const int16_t status = saved.ReadSectionMisc(section);
+    if (status < 0)
+        return status;
+    SetSavedWndPos(&saved);
+    return KROZ_OK;
+}
