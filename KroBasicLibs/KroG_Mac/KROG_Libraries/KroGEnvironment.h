@@ -497,6 +497,10 @@ private:
     int16_t ReadSavedWndPosSection(KroZIniFileIO const* io);
     // A setting whose section is missing or unreadable becomes a new one.
     void ReadUsmSections(KroZIniFileIO const* io);
+    // The writers' and readers' bodies; their entry points turn a failed allocation into a status.
+    int16_t WriteDisplayItems(KroZIniFileIOSection& section) const;
+    int16_t WriteMiscItems(KroZIniFileIOSection& section) const;
+    int16_t ReadMiscItems(KroZIniFileIOSection const* section);
     // Parts of the miscellaneous group.
     int16_t WriteFrameSizes(KroZIniFileIOSection& section) const;
     void ReadFrameSizes(KroZIniFileIOSection const* section);

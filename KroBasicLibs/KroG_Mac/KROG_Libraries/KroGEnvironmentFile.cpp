@@ -1,6 +1,6 @@
 // The whole environment in an ini object: which sections exist, in which order they are written
 // and read, and what each whole operation answers.
-#include <string>
+#include <cstdio>
 
 #include "KroGEnvironment.h"
 #include "KroZIniFileIO.h"
@@ -10,7 +10,11 @@
 namespace {
 constexpr int16_t kNoEnvironmentSection = -25002;
 
-std::string ExtensionSectionName() { return std::string(KroGStringTable::c_pSN_ENVIRONMENT) + "_EXT"; }
+// The environment section's name with "_EXT".
+struct ExtensionSectionName {
+    ExtensionSectionName() { std::snprintf(text, sizeof text, "%s_EXT", KroGStringTable::c_pSN_ENVIRONMENT); }
+    char text[64];
+};
 
 char const* UsmSectionName(KroGEnvironmentBase::USM_FOR usmFor)
 {
@@ -21,6 +25,8 @@ char const* UsmSectionName(KroGEnvironmentBase::USM_FOR usmFor)
 
 int16_t KroGEnvironment::Write(KroZIniFileIO* io) const
 {
+    if (io == nullptr)
+        return KROZ_ERR_FAILED;
     {
         // An empty section in place of the old one: items no group writes any more are gone.
         KroZIniFileIOSection empty;
@@ -58,15 +64,15 @@ int16_t KroGEnvironment::Write(KroZIniFileIO* io) const
 
 int16_t KroGEnvironment::WriteSavedWndPosSection(KroZIniFileIO* io) const
 {
-    const std::string name = ExtensionSectionName();
+    const ExtensionSectionName name;
     KroGEnvironmentWndPos const* saved = GetSavedWndPos();
     if (saved == nullptr) {
         // A missing section is what was wanted.
-        io->DeleteSection(name.c_str());
+        io->DeleteSection(name.text);
         return KROZ_OK;
     }
     KroZIniFileIOSection section;
-    int16_t status = section.SetSectionName(name.c_str());
+    int16_t status = section.SetSectionName(name.text);
     if (status == KROZ_OK)
         status = saved->WriteSectionMisc(section);
     return status == KROZ_OK ? io->SetSection(&section, -1, 1) : status;
@@ -74,7 +80,7 @@ int16_t KroGEnvironment::WriteSavedWndPosSection(KroZIniFileIO* io) const
 
 int16_t KroGEnvironment::Read(KroZIniFileIO const* io)
 {
-    KroZIniFileIOSection const* section = io->SearchSection(c_pSN_ENVIRONMENT, nullptr, 0, 1);
+    KroZIniFileIOSection const* section = io != nullptr ? io->SearchSection(c_pSN_ENVIRONMENT, nullptr, 0, 1) : nullptr;
     if (section == nullptr)
         return kNoEnvironmentSection;
     int16_t status = ReadSectionDevelopSetting(section);
@@ -118,7 +124,7 @@ void KroGEnvironment::ReadUsmSections(KroZIniFileIO const* io)
 
 int16_t KroGEnvironment::ReadSavedWndPosSection(KroZIniFileIO const* io)
 {
-    KroZIniFileIOSection const* section = io->SearchSection(ExtensionSectionName().c_str(), nullptr, 0, 1);
+    KroZIniFileIOSection const* section = io->SearchSection(ExtensionSectionName().text, nullptr, 0, 1);
     if (section == nullptr)
         return KROZ_OK;
     KroGEnvironmentWndPos saved(0);

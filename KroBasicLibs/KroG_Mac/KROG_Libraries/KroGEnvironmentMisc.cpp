@@ -11,6 +11,7 @@
 #include "KroGEnvironment.h"
 #include "KroZBase.h"
 #include "KroZIniFileIOSection.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -117,6 +118,11 @@ int16_t KroGEnvironment::WriteFrameSizes(KroZIniFileIOSection& section) const
 }
 
 int16_t KroGEnvironment::WriteSectionMisc(KroZIniFileIOSection& section) const
+{
+    return KroZTryAllocateStatus([&] { return WriteMiscItems(section); }, KROZ_ERR_NO_MEMORY);
+}
+
+int16_t KroGEnvironment::WriteMiscItems(KroZIniFileIOSection& section) const
 {
     const int32_t limitMBytes =
         static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_GlobalCacheLimitBytes) >> kMegaByteShift));
@@ -278,6 +284,11 @@ void KroGEnvironment::ReadFrameSizes(KroZIniFileIOSection const* section)
 }
 
 int16_t KroGEnvironment::ReadSectionMisc(KroZIniFileIOSection const* section)
+{
+    return KroZTryAllocateStatus([&] { return ReadMiscItems(section); }, KROZ_ERR_NO_MEMORY);
+}
+
+int16_t KroGEnvironment::ReadMiscItems(KroZIniFileIOSection const* section)
 {
     KroGEnvSectionReader reader(section);
     ReadSizeList(section, c_pTN_ENV_szSaveSizeList, m_SaveSizeList);

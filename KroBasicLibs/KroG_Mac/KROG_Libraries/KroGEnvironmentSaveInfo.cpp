@@ -1,10 +1,12 @@
-// The one- or two-line description of how an image is saved under the output settings.
+// The one- or two-line description of how an image is saved under the output settings. Short
+// of memory, the text is empty.
 #include <cstdio>
 #include <string>
 
 #include "KroGConstString.h"
 #include "KroGEnvironment.h"
 #include "KroZGlobalFlags.h"
+#include "KroZNoThrowAlloc.h"
 
 namespace {
 constexpr int kLabelCount = 16;
@@ -121,7 +123,9 @@ KroZString KroGEnvironment::GetSaveInfo(unsigned char bLineBreak, KROG_LANGUAGE 
 {
     const KroZString icc = GetKroGString(static_cast<STR_INDEX>(kIccProfileLabel), language);
     auto labelOf = [language](Label index) { return GetKroGString(static_cast<STR_INDEX>(index), language); };
-    return BuildSaveInfo(labelOf, bLineBreak, type, &icc);
+    KroZString text;
+    KroZTryAllocate([&] { text = BuildSaveInfo(labelOf, bLineBreak, type, &icc); });
+    return text;
 }
 
 KroZString KroGEnvironment::GetSaveInfo(KroZStringList const& labels, unsigned char bLineBreak,
@@ -130,5 +134,7 @@ KroZString KroGEnvironment::GetSaveInfo(KroZStringList const& labels, unsigned c
     auto labelOf = [&labels](Label index) {
         return index < kLabelCount && index < labels.GetNum() ? labels.Get(index) : KroZString();
     };
-    return BuildSaveInfo(labelOf, bLineBreak, type, nullptr);
+    KroZString text;
+    KroZTryAllocate([&] { text = BuildSaveInfo(labelOf, bLineBreak, type, nullptr); });
+    return text;
 }

@@ -8,6 +8,7 @@
 #include "KroGEnvSectionWriter.h"
 #include "KroGEnvironment.h"
 #include "KroZIniFileIOSection.h"
+#include "KroZNoThrowAlloc.h"
 #include "KroZStatus.h"
 
 namespace {
@@ -64,6 +65,11 @@ int16_t KroGEnvironment::KroGEnvFuncSetting::ReadSection(KroZIniFileIOSection co
 }
 
 int16_t KroGEnvironment::WriteSectionDisplaySetting(KroZIniFileIOSection& section) const
+{
+    return KroZTryAllocateStatus([&] { return WriteDisplayItems(section); }, KROZ_ERR_NO_MEMORY);
+}
+
+int16_t KroGEnvironment::WriteDisplayItems(KroZIniFileIOSection& section) const
 {
     return KroGEnvSectionWriter(section)
         .Boolean(c_pTN_ENV_bEnICCFile, m_bEnICCFile, m_bEnICCFile != 0)
