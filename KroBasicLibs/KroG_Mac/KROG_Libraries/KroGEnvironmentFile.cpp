@@ -39,27 +39,34 @@ int16_t KroGEnvironment::Write(KroZIniFileIO* io) const
     KroZIniFileIOSection* section = io->SearchSection(c_pSN_ENVIRONMENT, nullptr, 0, 1);
     if (section == nullptr)
         return KROZ_OK;
-    int16_t status = KROZ_OK;
-    auto step = [&status](int16_t next) {
-        if (status == KROZ_OK)
-            status = next;
-        return status == KROZ_OK;
-    };
-    if (!step(WriteSectionDevelopSetting(*section)) || !step(WriteSectionDisplaySetting(*section)) ||
-        !step(WriteSectionFunctionSetting(*section)) || !step(WriteSectionKeySetting(*section)) ||
-        !step(WriteSectionMisc(*section)) || !step(WriteSectionBatchDevelop(*section)) ||
-        !step(WriteSectionSceneDevelop(*section)) || !step(WriteSectionSceneBatchDevelop(*section)) ||
-        !step(WriteSectionPresetMakerEnable(*section)) || !step(WriteSavedWndPosSection(io)))
-        return status;
-    for (USM_FOR usmFor : {USM_FOR_PRINTING, USM_FOR_BATCH_DEVELOPING}) {
-        if (!step(m_USM[usmFor].Write(io, UsmSectionName(usmFor))))
-            return status;
-    }
-    if (!step(WriteMiscPresetLists(io)))
-        return status;
-    if (KroGStringHistory const* history = m_StringHistory.Get(); history != nullptr && !step(history->Write(io)))
-        return status;
-    return WriteSectionsWndPosSaved(io);
+    int16_t status = WriteSectionDevelopSetting(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionDisplaySetting(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionFunctionSetting(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionKeySetting(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionMisc(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionBatchDevelop(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionSceneDevelop(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionSceneBatchDevelop(*section);
+    if (status == KROZ_OK)
+        status = WriteSectionPresetMakerEnable(*section);
+    if (status == KROZ_OK)
+        status = WriteSavedWndPosSection(io);
+    if (status == KROZ_OK)
+        status = m_USM[USM_FOR_PRINTING].Write(io, UsmSectionName(USM_FOR_PRINTING));
+    if (status == KROZ_OK)
+        status = m_USM[USM_FOR_BATCH_DEVELOPING].Write(io, UsmSectionName(USM_FOR_BATCH_DEVELOPING));
+    if (status == KROZ_OK)
+        status = WriteMiscPresetLists(io);
+    if (status == KROZ_OK && m_StringHistory.Get() != nullptr)
+        status = m_StringHistory.Get()->Write(io);
+    return status != KROZ_OK ? status : WriteSectionsWndPosSaved(io);
 }
 
 int16_t KroGEnvironment::WriteSavedWndPosSection(KroZIniFileIO* io) const
