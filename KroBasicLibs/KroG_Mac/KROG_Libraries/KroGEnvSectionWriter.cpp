@@ -7,51 +7,37 @@
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Boolean(char const* key, uint8_t value, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetBoolean(key, value);
-    return *this;
+    return Put(when, [&] { return m_Section.SetBoolean(key, value); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Int(char const* key, int32_t value, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetINT32S(key, value);
-    return *this;
+    return Put(when, [&] { return m_Section.SetINT32S(key, value); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Unsigned(char const* key, uint32_t value, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetINT32U(key, value);
-    return *this;
+    return Put(when, [&] { return m_Section.SetINT32U(key, value); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Real(char const* key, double value, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetFLT64(key, value);
-    return *this;
+    return Put(when, [&] { return m_Section.SetFLT64(key, value); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Ints(char const* key, int32_t const* values, int count, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetINT32S(key, values, count, -1);
-    return *this;
+    return Put(when, [&] { return m_Section.SetINT32S(key, values, count, -1); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Text(char const* key, char const* value, bool when)
 {
-    if (Due(when))
-        m_Status = m_Section.SetItem(key, value, -1, 1, KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT);
-    return *this;
+    return Put(when, [&] { return m_Section.SetItem(key, value, -1, 1, KroZStringTypeDefine::CODEPAGE_ENGINE_DEFAULT); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Enum(char const* key, int32_t value, _ENUM_TABLE const* table, bool when)
 {
-    if (Due(when))
-        m_Status = KroGEnvironmentEnumTable::SetEnum(m_Section, key, value, table);
-    return *this;
+    return Put(when, [&] { return KroGEnvironmentEnumTable::SetEnum(m_Section, key, value, table); });
 }
 
 KroGEnvSectionWriter& KroGEnvSectionWriter::Store(char const* key, KroZString const& text)

@@ -33,13 +33,19 @@ public:
     template <class F>
     KroGEnvSectionWriter& Then(F step)
     {
-        if (m_Status == 0)
-            m_Status = step();
-        return *this;
+        return Put(true, step);
     }
 
 private:
     bool Due(bool when) const { return when && m_Status == 0; }
+    // Runs one setter when it is due and keeps its status.
+    template <class F>
+    KroGEnvSectionWriter& Put(bool when, F set)
+    {
+        if (Due(when))
+            m_Status = set();
+        return *this;
+    }
     KroGEnvSectionWriter& Store(char const* key, KroZString const& text);
 
     KroZIniFileIOSection& m_Section;

@@ -35,17 +35,6 @@ std::map<std::string, std::string> AllFields(Env const& env)
     return out;
 }
 
-std::vector<std::string> Keys(KroZIniFileIOSection const& section)
-{
-    std::vector<std::string> keys;
-    for (int i = 0; i < section.GetItemNum(); ++i) {
-        KroZString key;
-        section.GetItem(&key, nullptr, i);
-        keys.emplace_back(static_cast<char const*>(key));
-    }
-    return keys;
-}
-
 std::string ValueOf(KroZIniFileIOSection const& section, char const* key)
 {
     KroZString value;
@@ -438,7 +427,7 @@ TEST(KroGEnvironmentSections, UnnamedEnumeratedValueStopsTheWriterAfterTheEarlie
     env.m_PrintColorSpace = static_cast<B::SAVE_COLOR_SPACE>(7);
     KroZIniFileIOSection misc;
     EXPECT_EQ(env.WriteSectionMisc(misc), -1);
-    std::vector<std::string> keys = Keys(misc);
+    std::vector<std::string> keys = SectionKeys(misc);
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.back(), "AWBCalcType");
     EXPECT_EQ(keys.size(), 13u);
@@ -447,7 +436,7 @@ TEST(KroGEnvironmentSections, UnnamedEnumeratedValueStopsTheWriterAfterTheEarlie
     develop.m_TiffFileType = static_cast<B::FILE_TYPE>(99);
     KroZIniFileIOSection section;
     EXPECT_EQ(develop.WriteSectionDevelopSetting(section), -1);
-    EXPECT_EQ(Keys(section), std::vector<std::string>{"FileType"});
+    EXPECT_EQ(SectionKeys(section), std::vector<std::string>{"FileType"});
 }
 
 TEST(KroGEnvironmentSections, FunctionSettingPairWritesItsSecondFlagOnlyWhenSet)
@@ -455,7 +444,7 @@ TEST(KroGEnvironmentSections, FunctionSettingPairWritesItsSecondFlagOnlyWhenSet)
     Env::KroGEnvFuncSetting setting;
     KroZIniFileIOSection section;
     ASSERT_EQ(setting.WriteSection(section), 0);
-    EXPECT_EQ(Keys(section), std::vector<std::string>{"StartLastAccessFolder"});
+    EXPECT_EQ(SectionKeys(section), std::vector<std::string>{"StartLastAccessFolder"});
 
     setting.m_bStartLastAccessFolder = 1;
     setting.m_bEnLastAccessFolder = 1;
