@@ -127,31 +127,7 @@ constexpr char kNewEnvironment[] =
     "COUNT=0\n"
     "[END_OF_INIFILE_AREA]\n";
 
-TEST(KroGEnvironmentFile, NewEnvironmentWritesTheGoldenText)
-{
-    EXPECT_EQ(Written(Env()), kNewEnvironment);
-
-    // Items only a reader takes, and an extension section of a saved position the environment
-    // no longer holds, are gone after writing over them.
-    KroZIniFileIO stale;
-    ReadIniText(stale, "[ENVIRONMENT]\nbLowPrioriy=TRUE\nFileType=TIFF8\n[ENVIRONMENT_EXT]\nLIST_INFO_COUNT=0\n");
-    ASSERT_EQ(Env().Write(&stale), 0);
-    EXPECT_EQ(FileText(stale), kNewEnvironment);
-}
-
-TEST(KroGEnvironmentFile, GoldenTextReadsBackAsANewEnvironment)
-{
-    KroZIniFileIO ini;
-    ReadIniText(ini, kNewEnvironment);
-    Env env;
-    ASSERT_EQ(env.Read(&ini), 0);
-    // The one difference: an empty sort-key text reads as one 0.
-    env.m_SortKeyList.DelAll();
-    EXPECT_EQ(envfields::Differences(env, Env()), std::vector<std::string>{});
-    EXPECT_EQ(Written(env), kNewEnvironment);
-}
-
-class KroGEnvironmentFileRoundTrip : public ::testing::Test {
+class KroGEnvironmentFile : public ::testing::Test {
 protected:
     static constexpr KroGEnvPresetKind kKind = PRESET_KIND_DEVELOP_SETTING;
 
@@ -203,12 +179,35 @@ protected:
         env.SetUsmUiParamFor(B::USM_FOR_PRINTING, 120, 1.5, 4);
         env.SetUsmUiParamFor(B::USM_FOR_BATCH_DEVELOPING, 30, 0.8, 2);
     }
-
-    TestPresetKindScope m_Kind{kKind};
 };
 
-TEST_F(KroGEnvironmentFileRoundTrip, EveryFieldSurvivesWriteAndReadTwice)
+TEST_F(KroGEnvironmentFile, NewEnvironmentWritesTheGoldenText)
 {
+    EXPECT_EQ(Written(Env()), kNewEnvironment);
+
+    // Items only a reader takes, and an extension section of a saved position the environment
+    // no longer holds, are gone after writing over them.
+    KroZIniFileIO stale;
+    ReadIniText(stale, "[ENVIRONMENT]\nbLowPrioriy=TRUE\nFileType=TIFF8\n[ENVIRONMENT_EXT]\nLIST_INFO_COUNT=0\n");
+    ASSERT_EQ(Env().Write(&stale), 0);
+    EXPECT_EQ(FileText(stale), kNewEnvironment);
+}
+
+TEST_F(KroGEnvironmentFile, GoldenTextReadsBackAsANewEnvironment)
+{
+    KroZIniFileIO ini;
+    ReadIniText(ini, kNewEnvironment);
+    Env env;
+    ASSERT_EQ(env.Read(&ini), 0);
+    // The one difference: an empty sort-key text reads as one 0.
+    env.m_SortKeyList.DelAll();
+    EXPECT_EQ(envfields::Differences(env, Env()), std::vector<std::string>{});
+    EXPECT_EQ(Written(env), kNewEnvironment);
+}
+
+TEST_F(KroGEnvironmentFile, EveryFieldSurvivesWriteAndReadTwice)
+{
+    const TestPresetKindScope presets(kKind);
     Env original;
     Fill(original);
     // The fixture leaves no field at its default.
@@ -240,7 +239,7 @@ TEST_F(KroGEnvironmentFileRoundTrip, EveryFieldSurvivesWriteAndReadTwice)
     EXPECT_EQ(WithoutDeletedKeys(Written(back)), WithoutDeletedKeys(Written(original)));
 }
 
-TEST_F(KroGEnvironmentFileRoundTrip, OneWayKeysComeBackAsTheReaderLeavesThem)
+TEST_F(KroGEnvironmentFile, OneWayKeysComeBackAsTheReaderLeavesThem)
 {
     Env original;
     original.m_bAutoPreview = 1;
@@ -266,7 +265,7 @@ TEST_F(KroGEnvironmentFileRoundTrip, OneWayKeysComeBackAsTheReaderLeavesThem)
     EXPECT_STREQ(static_cast<char const*>(back.m_strMarineURLWeb), "");
 }
 
-TEST(KroGEnvironmentFile, ReadWithoutTheEnvironmentSectionChangesNothing)
+TEST_F(KroGEnvironmentFile, ReadWithoutTheEnvironmentSectionChangesNothing)
 {
     Env env;
     envfields::SetOffDefault(env);
@@ -278,7 +277,7 @@ TEST(KroGEnvironmentFile, ReadWithoutTheEnvironmentSectionChangesNothing)
     EXPECT_EQ(Written(env), before);
 }
 
-TEST(KroGEnvironmentFile, MissingUnsharpMaskSectionReadsAsANewSetting)
+TEST_F(KroGEnvironmentFile, MissingUnsharpMaskSectionReadsAsANewSetting)
 {
     std::string text = kNewEnvironment;
     const size_t from = text.find("[USM_FOR_PRINTING]");
@@ -298,7 +297,7 @@ TEST(KroGEnvironmentFile, MissingUnsharpMaskSectionReadsAsANewSetting)
     EXPECT_EQ(env.GetUsm(B::USM_FOR_BATCH_DEVELOPING).m_Fact, 9);
 }
 
-TEST(KroGEnvironmentFile, MissingRequiredKeyStillReadsUnsharpMasksAndFlagsButNotListsOrHistory)
+TEST_F(KroGEnvironmentFile, MissingRequiredKeyStillReadsUnsharpMasksAndFlagsButNotListsOrHistory)
 {
     constexpr KroGEnvPresetKind kind = PRESET_KIND_UNSHARP_MASK;
     TestPresetKindScope scope(kind);
@@ -328,7 +327,7 @@ TEST(KroGEnvironmentFile, MissingRequiredKeyStillReadsUnsharpMasksAndFlagsButNot
     EXPECT_EQ(env.GetStringHistory()->GetItemNum(KroZString("Kept")), 1);
 }
 
-TEST(KroGEnvironmentFile, ExtensionSectionFollowsTheSavedWindowPosition)
+TEST_F(KroGEnvironmentFile, ExtensionSectionFollowsTheSavedWindowPosition)
 {
     Env env;
     KroGEnvironmentWndPos saved(0);
