@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "KroZIniFileIO.h"
 #include "KroZIniFileIOSection.h"
@@ -32,6 +33,18 @@ inline std::string IniValue(KroZIniFileIO const& ini, char const* section, char 
     if (s == nullptr || s->SearchItem(key, &value, nullptr) != 0)
         return "<none>";
     return static_cast<char const*>(value);
+}
+
+// The section's keys in their order.
+inline std::vector<std::string> SectionKeys(KroZIniFileIOSection const& section)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < section.GetItemNum(); ++i) {
+        KroZString key;
+        section.GetItem(&key, nullptr, i);
+        keys.emplace_back(static_cast<char const*>(key));
+    }
+    return keys;
 }
 
 inline bool IniHasSection(KroZIniFileIO const& ini, char const* section)

@@ -68,6 +68,12 @@ public:
                    m_bEnLastAccessFolder == other.m_bEnLastAccessFolder;
         }
 
+        // "StartLastAccessFolder" always, "EnLastAccessFolder" only when set; the first failing
+        // status, else 0.
+        int16_t WriteSection(KroZIniFileIOSection& section) const;
+        // Each flag unchanged when its key is missing; always 0.
+        int16_t ReadSection(KroZIniFileIOSection const* section);
+
         uint8_t m_bStartLastAccessFolder;
         uint8_t m_bEnLastAccessFolder;
     };
@@ -106,6 +112,46 @@ public:
                          KroZString const& comment);
     void GetTemplateInfo(unsigned char bMM, unsigned char* pUse, ETemplateGoseiType* pType,
                          unsigned long long* pUniqueID, KroZString* pComment) const;
+
+    // The whole environment into an ini object and back: the environment section with every
+    // group, the extension section of the saved window position, both unsharp-mask sections,
+    // the preset lists, the string history and the saved layouts. Write changes only the ini
+    // object; Read answers -25002 without an environment section (nothing changes) and -25000
+    // for a required key missing (the groups before it, both unsharp-mask settings and the
+    // maker-enable flags are read).
+    int16_t Write(KroZIniFileIO* io) const;
+    int16_t Read(KroZIniFileIO const* io);
+
+    // One group each, in a section the caller supplies. Writers stop at the first failing item
+    // (-1 for an enumerated value its table does not name), keeping the items before it;
+    // readers of the display, develop, function and miscellaneous groups answer -25000 for a
+    // required key missing, keeping what they read before it. The other readers answer 0.
+    int16_t WriteSectionDisplaySetting(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionDisplaySetting(KroZIniFileIOSection const* section);
+    int16_t WriteSectionDevelopSetting(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionDevelopSetting(KroZIniFileIOSection const* section);
+    int16_t WriteSectionBatchDevelop(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionBatchDevelop(KroZIniFileIOSection const* section);
+    int16_t WriteSectionSceneDevelop(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionSceneDevelop(KroZIniFileIOSection const* section);
+    int16_t WriteSectionSceneBatchDevelop(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionSceneBatchDevelop(KroZIniFileIOSection const* section);
+    // Non-zero selects the "MM" slot, zero "Pixl".
+    int16_t WriteSectionTemplate(unsigned char bMM, KroZIniFileIOSection& section) const;
+    int16_t ReadSectionTemplate(unsigned char bMM, KroZIniFileIOSection const* section);
+    int16_t WriteSectionFunctionSetting(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionFunctionSetting(KroZIniFileIOSection const* section);
+    // The miscellaneous settings, with the window keys, both template slots and the lens lists.
+    // Hides the window layout's own section pair, which it calls.
+    int16_t WriteSectionMisc(KroZIniFileIOSection& section) const;
+    int16_t ReadSectionMisc(KroZIniFileIOSection const* section);
+
+    // How an image is saved under the output settings, in one line or two ("\r\n"): labels from
+    // the string table in a language, or from the caller's list (indices 0 to 15; a missing
+    // label is empty, and labels 8 and 9 are used as formats only when they hold exactly one
+    // "%d" and no other conversion).
+    KroZString GetSaveInfo(unsigned char bLineBreak, KROG_LANGUAGE language, FMT_INFO_TYPE type) const;
+    KroZString GetSaveInfo(KroZStringList const& labels, unsigned char bLineBreak, FMT_INFO_TYPE type) const;
 
     // Key assignment in the environment section.
     int16_t WriteSectionKeySetting(KroZIniFileIOSection& section) const;
@@ -187,7 +233,7 @@ public:
     int16_t WriteSectionPresetMakerEnable(KroZIniFileIOSection& section) const;
     void ReadSectionPresetMakerEnable(KroZIniFileIOSection const* section);
     // The lists' own sections: each list held writes itself; reading makes the registered
-    // kinds' lists where missing and appends what the file holds (statuses not used).
+    // kinds' lists where missing and replaces their presets by the file's (statuses not used).
     int16_t WriteMiscPresetLists(KroZIniFileIO* io) const;
     void ReadMiscPresetLists(KroZIniFileIO const* io);
 
@@ -446,6 +492,25 @@ private:
     WndPosAsSkinSizeList m_WndPosAsSkinSizeList;
 
     void CopyMiscSetting(KroGEnvironment const& other);
+    // The extension section holding the saved window position.
+    int16_t WriteSavedWndPosSection(KroZIniFileIO* io) const;
+    int16_t ReadSavedWndPosSection(KroZIniFileIO const* io);
+    // A setting whose section is missing or unreadable becomes a new one.
+    void ReadUsmSections(KroZIniFileIO const* io);
+    // The writers' and readers' bodies; their entry points turn a failed allocation into a status.
+    int16_t WriteDisplayItems(KroZIniFileIOSection& section) const;
+    int16_t WriteMiscItems(KroZIniFileIOSection& section) const;
+    int16_t ReadMiscItems(KroZIniFileIOSection const* section);
+    // Parts of the miscellaneous group.
+    int16_t WriteFrameSizes(KroZIniFileIOSection& section) const;
+    void ReadFrameSizes(KroZIniFileIOSection const* section);
+    void ReadGlobalCache(KroZIniFileIOSection const* section);
+    void ReadDebugMode(KroZIniFileIOSection const* section);
+    void ReadColumnExifInfoDialog(KroZIniFileIOSection const* section);
+    // The text of the save information from labels, any of which may be missing.
+    template <class Label>
+    KroZString BuildSaveInfo(Label const& label, unsigned char bLineBreak, FMT_INFO_TYPE type,
+                             KroZString const* iccLabel) const;
     // Valid flag and name always; the three numbers only when all lie in range.
     void CopyUsmBlock(USM_FOR usmFor, KroGEnvironment const& other);
     bool SamePixlTemplate(KroGEnvironment const& other) const;

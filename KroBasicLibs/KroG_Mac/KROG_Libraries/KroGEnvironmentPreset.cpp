@@ -268,7 +268,11 @@ int16_t KroGEnvironment::WriteMiscPresetLists(KroZIniFileIO* io) const
 void KroGEnvironment::ReadMiscPresetLists(KroZIniFileIO const* io)
 {
     for (KroGEnvPresetKind kind : kAllKinds) {
-        if (KroGMiscPresetListBase* list = ReserveMiscPresetList(kind))
+        // The lists' readers append; the file's presets replace the held ones, so reading a
+        // file twice does not hold its presets twice.
+        if (KroGMiscPresetListBase* list = ReserveMiscPresetList(kind)) {
+            list->DeleteAllPresets();
             list->Read(io);
+        }
     }
 }

@@ -16,17 +16,6 @@ using SaveList = KroGEnvironmentWndPosSaveList;
 
 constexpr char kMinimal[] = "Caption=c\nValid=TRUE\n";
 
-std::vector<std::string> Keys(KroZIniFileIOSection const& section)
-{
-    std::vector<std::string> keys;
-    for (int i = 0; i < section.GetItemNum(); ++i) {
-        KroZString key;
-        section.GetItem(&key, nullptr, i);
-        keys.emplace_back(static_cast<char const*>(key));
-    }
-    return keys;
-}
-
 bool SameRect(KroZRect const& a, KroZRect const& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -58,7 +47,7 @@ TEST(KroGEnvironmentWndPosSavedTest, SectionHoldsItsKeysInOrderAfterTheWindowKey
 
     KroZIniFileIOSection baseOnly;
     ASSERT_EQ(saved.WriteSectionMisc(baseOnly), 0);
-    std::vector<std::string> keys = Keys(section);
+    std::vector<std::string> keys = SectionKeys(section);
     ASSERT_GE(keys.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(keys.end() - 13, keys.end()),
               (std::vector<std::string>{"Caption", "Valid", "ViewMode", "nThumbPixelWidth", "nThumbLineCount",
@@ -92,7 +81,7 @@ TEST(KroGEnvironmentWndPosSavedTest, AViewModeWithoutANameEndsTheWritingAtIt)
     saved.m_ViewMode = static_cast<KroGEnvironmentBase::DVS_VIEW_MODE>(3);
     KroZIniFileIOSection section;
     EXPECT_EQ(saved.WriteSection(section), -1);
-    EXPECT_EQ(Keys(section).back(), "Valid");
+    EXPECT_EQ(SectionKeys(section).back(), "Valid");
 }
 
 TEST(KroGEnvironmentWndPosSavedTest, ReadingNeedsCaptionAndValidAndFillsTheRest)
