@@ -34,6 +34,32 @@ TEST(KroZColor3DTransFormMapping, OneTetrahedronInsideAndBeyond)
     ExpectVector(out, 1, 9, 1);
 }
 
+TEST(KroZColor3DTransFormMapping, PointsOnTheHullMapThroughTheMesh)
+{
+    // The faces of a cube are hull faces; rounding must not push their points out of every cell.
+    KroZColor3DTransForm t;
+    ASSERT_EQ(SetShifted(t,
+                         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1},
+                          {0, 1, 1}, {1, 1, 1}},
+                         kShift),
+              0);
+    ASSERT_EQ(t.CalcTransForm(1), 0);
+    // Tenths are not binary fractions, so the barycentric sums round either way.
+    for (int i = 0; i <= 10; ++i) {
+        for (int j = 0; j <= 10; ++j) {
+            for (int k = 0; k <= 10; ++k) {
+                const double x = i / 10.0, y = j / 10.0, z = k / 10.0;
+                SCOPED_TRACE(testing::Message() << x << ", " << y << ", " << z);
+                KroZVector3 out;
+                ASSERT_EQ(t.TransForm(KroZVector3(x, y, z), &out), 0);
+                EXPECT_NEAR(out.v[0], x + 1, 1e-9);
+                EXPECT_NEAR(out.v[1], y + 1, 1e-9);
+                EXPECT_NEAR(out.v[2], z + 1, 1e-9);
+            }
+        }
+    }
+}
+
 TEST(KroZColor3DTransFormMapping, ColourOnASharedFaceGoesToTheEarlierTetrahedron)
 {
     // Points 0 and 5 coincide but have different object points, so the tie is visible.
