@@ -154,6 +154,8 @@ public:
         for (int b = kTables.length[symbol] - 1; b >= 0 && !m_Full; --b) {
             if (m_Used == 8) {
                 Byte(0);
+                if (m_Full)
+                    return;
                 m_Used = 0;
             }
             if ((code >> b) & 1)
@@ -303,7 +305,7 @@ const std::array<uint16_t, KroZDMH::kInternalNum> KroZDMH::m_NodeChild2 = kTable
 
 unsigned int KroZDMH::Encode(const _KROZPIXEL32* pPixels, uint8_t* pOutput, int count)
 {
-    if (count < 1)
+    if (count < 1 || count > kMaxCount)
         return 0;
     const size_t coded = EncodeChannels(pPixels, pOutput, count, kChannels, 4);
     if (coded != 0)
@@ -315,7 +317,7 @@ unsigned int KroZDMH::Encode(const _KROZPIXEL32* pPixels, uint8_t* pOutput, int 
 
 unsigned int KroZDMH::EncodeAlpha(const _KROZPIXEL32* pPixels, uint8_t* pOutput, int count)
 {
-    if (count < 1)
+    if (count < 1 || count > kMaxCount)
         return 0;
     const size_t coded = EncodeChannels(pPixels, pOutput, count, &kChannels[3], 1);
     if (coded != 0)
@@ -328,7 +330,7 @@ unsigned int KroZDMH::EncodeAlpha(const _KROZPIXEL32* pPixels, uint8_t* pOutput,
 
 int KroZDMH::Decode(_KROZPIXEL32* pPixels, const uint8_t* pData, size_t length, int count)
 {
-    if (count < 1 || length < 1)
+    if (count < 1 || count > kMaxCount || length < 1)
         return -1;
     if (pData[0] == 1)
         return DecodeChannels(pPixels, pData, length, count, kChannels, 4);
@@ -341,7 +343,7 @@ int KroZDMH::Decode(_KROZPIXEL32* pPixels, const uint8_t* pData, size_t length, 
 
 int KroZDMH::DecodeAlpha(_KROZPIXEL32* pPixels, const uint8_t* pData, size_t length, int count)
 {
-    if (count < 1 || length < 1)
+    if (count < 1 || count > kMaxCount || length < 1)
         return -1;
     if (pData[0] == 1)
         return DecodeChannels(pPixels, pData, length, count, &kChannels[3], 1);

@@ -21,6 +21,8 @@ public:
     static constexpr int kRoot = 512;       // internal nodes are 257 .. 512
     static constexpr int kRunMin = 8;       // an escape stands for 8 + its count symbol pixels
     static constexpr int kRunMax = 263;
+    // Above this the raw size, 4 x count + 1, no longer fits the int the decoders answer.
+    static constexpr int kMaxCount = (0x7FFFFFFF - 1) / 4;
 
     // Code bits (most significant first) and lengths of every symbol.
     static constexpr int kInternalNum = kRoot - kSymbolNum + 1;
@@ -32,13 +34,14 @@ public:
     static const std::array<uint16_t, kInternalNum> m_NodeChild2;
 
     // Both write at most 4 x count + 1 bytes to pOutput and answer the number written; a count
-    // below 1 writes nothing.
+    // outside 1 .. kMaxCount writes nothing.
     static unsigned int Encode(const _KROZPIXEL32* pPixels, uint8_t* pOutput, int count);
     static unsigned int EncodeAlpha(const _KROZPIXEL32* pPixels, uint8_t* pOutput, int count);
 
     // Decode count pixels from the length bytes at pData and answer the bytes consumed. Corrupt
-    // data (a bad flag, a run past the last pixel, a stream that ends early) answers -1, which no
-    // stored length equals; neither reads past length bytes nor writes past count pixels.
+    // data (a bad flag, a run past the last pixel, a stream that ends early) and a count outside
+    // 1 .. kMaxCount answer -1, which no stored length equals; neither reads past length bytes
+    // nor writes past count pixels.
     // DecodeAlpha writes byte 3 only and leaves bytes 0 to 2 as they were.
     static int Decode(_KROZPIXEL32* pPixels, const uint8_t* pData, size_t length, int count);
     static int DecodeAlpha(_KROZPIXEL32* pPixels, const uint8_t* pData, size_t length, int count);
