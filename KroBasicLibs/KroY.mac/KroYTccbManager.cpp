@@ -6,10 +6,7 @@
 #include "KroYTccbFileIO.h"
 #include "KroYTccbSection.h"
 
-KroYTccbManager::KroYTccbManager()
-    : m_nFlushRate(KroYTccbSection::kInitialRate), m_nFlushRateCap(KroYTccbSection::kInitialRateCap)
-{
-}
+KroYTccbManager::KroYTccbManager() = default;
 
 KroYTccbManager::~KroYTccbManager() { End(); }
 
@@ -64,35 +61,14 @@ KroYTccbSection* KroYTccbManager::Open(const char* pName, const KroZFileSpecify*
 
 int KroYTccbManager::FlushDirtyBlock(int nBlockCount, int nMilliseconds)
 {
-    if (nBlockCount >= 0 || nMilliseconds < 0)
-        return FlushDirtyBlock(nBlockCount);
-    if (nMilliseconds == 0)
-        return 0;
-    const int n = KroYTccbSection::BlocksForBudget(nMilliseconds, m_nFlushRate, m_nFlushRateCap);
-    const int64_t start = KroYTccbSection::NowMilliseconds();
-    const int written = FlushDirtyBlock(n);
-    if (written <= 0)
-        return written;
-    FlushFileBuffers();
-    m_nFlushRate = KroYTccbSection::LearnedRate(m_nFlushRate, written, start);
-    return written;
+    return m_Timing.Flush(
+        nBlockCount, nMilliseconds, [this](int n) { return FlushDirtyBlock(n); }, [this] { FlushFileBuffers(); });
 }
 
 int KroYTccbManager::SwapInBlock(int nBlockCount, int nMilliseconds)
 {
-    if (nBlockCount >= 0 || nMilliseconds < 0)
-        return SwapInBlock(nBlockCount);
-    if (nMilliseconds == 0)
+    if (nBlockCount < 0 && nMilliseconds == 0)
         return 0;
-    const int step = std::max(1, nMilliseconds / 10);
-    const int64_t start = KroYTccbSection::NowMilliseconds();
-    int total = 0;
-    for (;;) {
-        const int r = SwapInBlock(step);
-        if (r <= 0)
-            return r < 0 ? r : total;
-        total += r;
-        if (KroYTccbSection::NowMilliseconds() - start >= nMilliseconds)
-            return total;
-    }
+    return KroYTccbTimedBlocks::SwapIn(nBlockCount, nMilliseconds, std::max(1, nMilliseconds / 10),
+                                       [this](int n) { return SwapInBlock(n); });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "KroYMemAlloc_Mac.h"
+#include "KroYTccbTimedBlocks.h"
 #include "KroZTccbManager.h"
 
 class KroYTccbSection;
@@ -31,16 +32,13 @@ public:
     // Reads back a tenth of the budget's worth of blocks at a time until the budget is spent.
     int SwapInBlock(int nBlockCount, int nMilliseconds);
 
-    int GetFlushRate() const { return m_nFlushRate; }
-    int GetFlushRateCap() const { return m_nFlushRateCap; }
-    void SetFlushRate(int nRate) { m_nFlushRate = nRate; }
-    void SetFlushRateCap(int nCap) { m_nFlushRateCap = nCap; }
+    KroYTccbTimedBlocks& Timing() { return m_Timing; }
+    const KroYTccbTimedBlocks& Timing() const { return m_Timing; }
 
 private:
     template <class Make>
     KroYTccbSection* WithOwnFileIO(KroZMemVirtualFileIO* pFileIO, Make make);
 
     KroYMemAlloc_Mac m_Alloc;
-    int m_nFlushRate;
-    int m_nFlushRateCap;
+    KroYTccbTimedBlocks m_Timing;
 };

@@ -1,21 +1,16 @@
 #pragma once
 // The platform's section: owns the paging file object its virtual memory borrows, makes
-// platform images, and writes and reads back blocks within a time budget in milliseconds, asking
-// for as many blocks as the speed of its last timed write allows, never more than a cap.
+// platform images, and writes and reads back blocks within a time budget in milliseconds.
 
 #include <cstdint>
 
+#include "KroYTccbTimedBlocks.h"
 #include "KroZTccbSection.h"
 
 class KroZMemVirtualFileIO;
 
 class KroYTccbSection : public KroZTccbSection {
 public:
-    static constexpr int kInitialRate = 100;
-    static constexpr int kInitialRateCap = 500;
-
-    using Clock = int64_t (*)();
-
     explicit KroYTccbSection(KroZMemVirtual* pMemVirtual);
     // Deletes the bound paging file object.
     ~KroYTccbSection() override;
@@ -27,27 +22,15 @@ public:
 
     using KroZTccbSection::FlushDirtyBlock;
     using KroZTccbSection::SwapInBlock;
-    // A count of 0 or more, or a negative budget, is the untimed operation with that count.
     int FlushDirtyBlock(int nBlockCount, int nMilliseconds);
-    // Reads back one block at a time until the budget is spent; always one attempt.
+    // Reads back one block at a time; always one attempt, even with a budget of 0.
     int SwapInBlock(int nBlockCount, int nMilliseconds);
 
-    int GetFlushRate() const { return m_nFlushRate; }
-    int GetFlushRateCap() const { return m_nFlushRateCap; }
-    void SetFlushRate(int nRate) { m_nFlushRate = nRate; }
-    void SetFlushRateCap(int nCap) { m_nFlushRateCap = nCap; }
-
-    // Milliseconds of a monotonic clock; tests replace it (null restores the real one).
-    static int64_t NowMilliseconds();
-    static void SetClock(Clock pClock);
-
-    // Blocks a budget allows at a rate under a cap: at least 1.
-    static int BlocksForBudget(int nMilliseconds, int nRate, int nCap);
-    // The learned rate after r blocks took the time from start to now; unchanged when no time passed.
-    static int LearnedRate(int nRate, int nBlocks, int64_t nStart);
+    // The host sets the cap before each timed write.
+    KroYTccbTimedBlocks& Timing() { return m_Timing; }
+    const KroYTccbTimedBlocks& Timing() const { return m_Timing; }
 
 private:
     KroZMemVirtualFileIO* m_pFileIO = nullptr;  // owned
-    int m_nFlushRate = kInitialRate;
-    int m_nFlushRateCap = kInitialRateCap;
+    KroYTccbTimedBlocks m_Timing;
 };

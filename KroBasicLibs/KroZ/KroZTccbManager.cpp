@@ -91,12 +91,20 @@ KroZTccbSection* KroZTccbManager::GetSection(const char* pName) const
     return nullptr;
 }
 
+bool KroZTccbManager::Contains(const KroZTccbSection* pSection) const
+{
+    if (pSection == nullptr)
+        return false;
+    for (int i = m_SectionList.GetNum() - 1; i >= 0; --i) {
+        if (m_SectionList.Get(i) == pSection)
+            return true;
+    }
+    return false;
+}
+
 KROZSTATUS KroZTccbManager::Dispose(KroZTccbSection* pSection)
 {
-    bool bFound = false;
-    for (int i = m_SectionList.GetNum() - 1; i >= 0 && !bFound; --i)
-        bFound = m_SectionList.Get(i) == pSection;
-    if (!bFound || pSection == nullptr)
+    if (!Contains(pSection))
         return KROZ_ERR_TCCB_NOT_IN_SECTION;
     m_SectionList.Del(pSection);
     const KROZSTATUS status = pSection->Dispose();
@@ -132,10 +140,7 @@ KroZTccbSection* KroZTccbManager::Open(const char* pName, const KroZFileSpecify*
 
 KROZSTATUS KroZTccbManager::Close(KroZTccbSection* pSection)
 {
-    bool bFound = false;
-    for (int i = m_SectionList.GetNum() - 1; i >= 0 && !bFound; --i)
-        bFound = m_SectionList.Get(i) == pSection;
-    if (!bFound || pSection == nullptr)
+    if (!Contains(pSection))
         return KROZ_ERR_TCCB_NOT_IN_SECTION;
     m_SectionList.Del(pSection);
     KroZMemVirtual* pVM = pSection->GetMemVirtual();

@@ -65,6 +65,8 @@ public:
     static int CalcGrowStep(int nMaxSlots);
 
 private:
+    // Searched from the end, as removals look sections up.
+    bool Contains(const KroZTccbSection* pSection) const;
     // Asks each section from the last to the first; nBlockCount < 0 asks everyone for everything.
     template <class Ask>
     int AskSections(int nBlockCount, Ask ask);

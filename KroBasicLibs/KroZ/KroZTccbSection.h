@@ -144,6 +144,7 @@ private:
     KroZTccb* DupInto(KroZTccb* pSrc, int nPos, int nTag, const char* pName, Fill fill);
 
     // Block-sharing steps.
+    KROZSTATUS SetNameAndPath(const char* pName, const KroZFileSpecify& spec);
     KROZSTATUS ReadTCSImage(KroZMemVirtualFileIO& file, uint64_t* pnLeft, int nBlockNum);
 
     int MergeBlocks(int a, int b, unsigned char bSwapIn, KroZTccbSaveTbl* pSaveTbl);

@@ -118,15 +118,11 @@ KROZSTATUS KroZTccbSection::FlushAll()
 KROZSTATUS KroZTccbSection::Open(const char* pName, const KroZFileSpecify& spec)
 {
     Lock guard(&m_SectionLock, __LINE__, kSourcePath);
-    const size_t length = pName != nullptr ? std::strlen(pName) : 0;
-    if (length >= kNameBytes)
-        return KROZ_ERR_INVALID_ARG;
-    std::memcpy(m_Name, pName != nullptr ? pName : "", length);
-    m_Name[length] = '\0';
-    SetTcsPathNameInternal(spec);
-
+    KROZSTATUS status = SetNameAndPath(pName, spec);
+    if (status != KROZ_OK)
+        return status;
     KroZMemVirtualFileIO file;
-    KROZSTATUS status = file.Open(&m_TcsPath, KroZMemVirtualFileIO::kAnyLength);
+    status = file.Open(&m_TcsPath, KroZMemVirtualFileIO::kAnyLength);
     if (status != KROZ_OK)
         return status;
     uint64_t left = file.GetFileSize();

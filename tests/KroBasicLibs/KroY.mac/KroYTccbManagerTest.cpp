@@ -27,9 +27,9 @@ protected:
         m_pSection = m_Manager.Create(0, "Timed0000", &folder, nullptr, 64ull << 20);
         ASSERT_NE(m_pSection, nullptr);
         g_Step = 0;
-        KroYTccbSection::SetClock(&SteppingClock);
+        KroYTccbTimedBlocks::SetClock(&SteppingClock);
     }
-    void TearDown() override { KroYTccbSection::SetClock(nullptr); }
+    void TearDown() override { KroYTccbTimedBlocks::SetClock(nullptr); }
 
     // One written pixel in each of n blocks of a new image.
     void Dirty(int n)
@@ -71,17 +71,17 @@ TEST_F(KroYTccbSectionTest, SectionFlushLearnsItsRateUnderTheCap)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         g_Step = s.step;
-        m_pSection->SetFlushRateCap(s.cap);
+        m_pSection->Timing().SetRateCap(s.cap);
         EXPECT_EQ(m_pSection->FlushDirtyBlock(s.count, s.budget), s.written);
         left -= s.written;
         EXPECT_EQ(DirtyNum(), left);
-        EXPECT_EQ(m_pSection->GetFlushRate(), s.rate);
+        EXPECT_EQ(m_pSection->Timing().GetRate(), s.rate);
     }
     EXPECT_EQ(m_pSection->FlushDirtyBlock(-1, -1), left) << "a negative budget writes everything";
     EXPECT_EQ(DirtyNum(), 0);
-    EXPECT_EQ(m_pSection->GetFlushRate(), 1250);
+    EXPECT_EQ(m_pSection->Timing().GetRate(), 1250);
     EXPECT_EQ(m_pSection->FlushDirtyBlock(-1, 50), 0) << "nothing written leaves the rate";
-    EXPECT_EQ(m_pSection->GetFlushRate(), 1250);
+    EXPECT_EQ(m_pSection->Timing().GetRate(), 1250);
 }
 
 TEST_F(KroYTccbManagerTest, ManagerFlushHasItsOwnRate)
@@ -91,10 +91,10 @@ TEST_F(KroYTccbManagerTest, ManagerFlushHasItsOwnRate)
     g_Step = 20;
     EXPECT_EQ(m_Manager.FlushDirtyBlock(-1, 0), 0);
     EXPECT_EQ(m_Manager.FlushDirtyBlock(-1, 50), 5);
-    EXPECT_EQ(m_Manager.GetFlushRate(), 250);
-    EXPECT_EQ(m_pSection->GetFlushRate(), 100);
+    EXPECT_EQ(m_Manager.Timing().GetRate(), 250);
+    EXPECT_EQ(m_pSection->Timing().GetRate(), 100);
     EXPECT_EQ(m_Manager.FlushDirtyBlock(-1, -1), dirty - 5);
-    EXPECT_EQ(m_Manager.GetFlushRate(), 250);
+    EXPECT_EQ(m_Manager.Timing().GetRate(), 250);
 }
 
 TEST_F(KroYTccbManagerTest, SwapInWithNothingPagedOut)
