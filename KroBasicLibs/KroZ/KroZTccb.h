@@ -32,6 +32,8 @@ enum : int16_t {
     KROZ_ERR_TCCB_NOT_IN_SECTION = -10401,  // image not in the section, section not in the manager
     KROZ_ERR_TCCB_PIXEL_BYTES = -10402,     // a rectangle access to an image of the wrong pixel size
     KROZ_ERR_TCCB_LOCK_NO_MEMORY = -10403,  // the virtual memory gave no bytes for a lock
+    KROZ_ERR_TCCB_TCS_FORMAT = -10404,      // a tile-store file of another version or with impossible fields
+    KROZ_ERR_TCCB_TCS_NEW_IMAGE = -10405,   // an image of a tile-store file could not be made
     KROZ_ERR_TCCB_RECT_SIZE = -10406,       // image and buffer rectangles of different sizes
     KROZ_ERR_TCCB_READ_ACCESS = -10407,     // a line written through a read access
     KROZ_ERR_TCCB_NOT_LOCKED = -10408,      // unlock of a handle that holds no lock

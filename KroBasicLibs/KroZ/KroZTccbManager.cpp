@@ -91,12 +91,20 @@ KroZTccbSection* KroZTccbManager::GetSection(const char* pName) const
     return nullptr;
 }
 
+bool KroZTccbManager::Contains(const KroZTccbSection* pSection) const
+{
+    if (pSection == nullptr)
+        return false;
+    for (int i = m_SectionList.GetNum() - 1; i >= 0; --i) {
+        if (m_SectionList.Get(i) == pSection)
+            return true;
+    }
+    return false;
+}
+
 KROZSTATUS KroZTccbManager::Dispose(KroZTccbSection* pSection)
 {
-    bool bFound = false;
-    for (int i = m_SectionList.GetNum() - 1; i >= 0 && !bFound; --i)
-        bFound = m_SectionList.Get(i) == pSection;
-    if (!bFound || pSection == nullptr)
+    if (!Contains(pSection))
         return KROZ_ERR_TCCB_NOT_IN_SECTION;
     m_SectionList.Del(pSection);
     const KROZSTATUS status = pSection->Dispose();
@@ -106,6 +114,41 @@ KROZSTATUS KroZTccbManager::Dispose(KroZTccbSection* pSection)
         m_MemVirtualManager.Dispose(pVM);
     DeleteTccbSection(pSection);
     return status;
+}
+
+KroZTccbSection* KroZTccbManager::Open(const char* pName, const KroZFileSpecify* pSpec, KroZMemVirtualFileIO* pFileIO,
+                                       uint64_t nMaxBytes)
+{
+    if (pName == nullptr || pSpec == nullptr || std::strlen(pName) >= KroZTccbSection::kNameBytes)
+        return nullptr;
+    const int nMax = CalcSlots(nMaxBytes, m_MemVirtualManager.GetBlockSize());
+    const KroZFileSpecify spec(*pSpec, reinterpret_cast<const unsigned char*>(pName));
+    KroZMemVirtual* pVM = m_MemVirtualManager.Open(&spec, pFileIO, CalcGrowStep(nMax), nMax);
+    if (pVM == nullptr)
+        return nullptr;
+    KroZTccbSection* pSection = NewTccbSection(pVM);
+    if (pSection == nullptr || pSection->Open(pName, spec) != KROZ_OK) {
+        if (pSection != nullptr)
+            pSection->ForgetMemVirtual();
+        DeleteTccbSection(pSection);
+        m_MemVirtualManager.Close(pVM);
+        return nullptr;
+    }
+    InsTccbSection(pSection);
+    return pSection;
+}
+
+KROZSTATUS KroZTccbManager::Close(KroZTccbSection* pSection)
+{
+    if (!Contains(pSection))
+        return KROZ_ERR_TCCB_NOT_IN_SECTION;
+    m_SectionList.Del(pSection);
+    KroZMemVirtual* pVM = pSection->GetMemVirtual();
+    const KROZSTATUS vmStatus = pVM != nullptr ? m_MemVirtualManager.Close(pVM) : static_cast<KROZSTATUS>(KROZ_OK);
+    pSection->ForgetMemVirtual();
+    const KROZSTATUS status = pSection->Close();
+    DeleteTccbSection(pSection);
+    return vmStatus < 0 ? vmStatus : status;
 }
 
 KROZSTATUS KroZTccbManager::End()

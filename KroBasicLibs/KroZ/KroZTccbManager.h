@@ -42,6 +42,13 @@ public:
     // Disposes of the section, its images and its virtual memory; KROZ_ERR_TCCB_NOT_IN_SECTION
     // when it is not in this manager.
     KROZSTATUS Dispose(KroZTccbSection* pSection);
+    // Reopens a section from its paging and tile-store files. Paging files cannot be reopened, so
+    // this always gives null.
+    KroZTccbSection* Open(const char* pName, const KroZFileSpecify* pSpec, KroZMemVirtualFileIO* pFileIO,
+                          uint64_t nMaxBytes);
+    // Closes the section keeping its paging files and writing its tile-store file, then deletes it;
+    // KROZ_ERR_TCCB_NOT_IN_SECTION when it is not here.
+    KROZSTATUS Close(KroZTccbSection* pSection);
     KROZSTATUS End();
 
     int SwapInBlock(int nBlockCount);
@@ -58,6 +65,8 @@ public:
     static int CalcGrowStep(int nMaxSlots);
 
 private:
+    // Searched from the end, as removals look sections up.
+    bool Contains(const KroZTccbSection* pSection) const;
     // Asks each section from the last to the first; nBlockCount < 0 asks everyone for everything.
     template <class Ask>
     int AskSections(int nBlockCount, Ask ask);

@@ -387,14 +387,21 @@ KROZSTATUS KroZTccbSection::MaintenanceVMFile()
 KROZSTATUS KroZTccbSection::Create(const char* pName, const KroZFileSpecify& spec)
 {
     Lock guard(&m_SectionLock, __LINE__, kSourcePath);
+    const KROZSTATUS status = SetNameAndPath(pName, spec);
+    if (status == KROZ_OK)
+        m_bOpened = 1;
+    return status;
+}
+
+KROZSTATUS KroZTccbSection::SetNameAndPath(const char* pName, const KroZFileSpecify& spec)
+{
+    Lock guard(&m_SectionLock, __LINE__, kSourcePath);
     const size_t length = pName != nullptr ? std::strlen(pName) : 0;
     if (length >= kNameBytes)
         return KROZ_ERR_INVALID_ARG;
     std::memcpy(m_Name, pName != nullptr ? pName : "", length);
     m_Name[length] = '\0';
-    SetTcsPathNameInternal(spec);
-    m_bOpened = 1;
-    return KROZ_OK;
+    return SetTcsPathNameInternal(spec);
 }
 
 KROZSTATUS KroZTccbSection::SetTcsPathNameInternal(const KroZFileSpecify& spec)

@@ -19,6 +19,7 @@
 
 class KroZImageFileIOLayerInfo;
 class KroZMemVirtual;
+class KroZMemVirtualFileIO;
 class KroZTccb;
 class KroZTccbSaveTbl;
 
@@ -109,6 +110,19 @@ public:
     // Deletes every image and the tile-store file; closed afterwards.
     KROZSTATUS Dispose();
 
+    // The tile-store file: every image's geometry, default-colour block, valid rectangle and block
+    // table, no pixels. Null writes to the section's own tile-store path.
+    KROZSTATUS WriteTCSFile(const KroZFileSpecify* pSpec);
+    // Flushes the virtual memory, then writes the tile-store file.
+    KROZSTATUS FlushAll();
+    // Re-creates the images of the tile-store file; block numbers must lie inside the virtual
+    // memory. Images made before a failure stay in the list.
+    KROZSTATUS Open(const char* pName, const KroZFileSpecify& spec);
+    // FlushAll, then every image deleted; the status of FlushAll.
+    KROZSTATUS Close();
+    // Not supported.
+    KROZSTATUS CopyToFile(const KroZFileSpecify* pSpec);
+
     const char* GetName() const { return m_Name; }
     bool IsOpened() const { return m_bOpened != 0; }
     // Forgotten by the manager once it disposed of the virtual memory.
@@ -130,6 +144,9 @@ private:
     KroZTccb* DupInto(KroZTccb* pSrc, int nPos, int nTag, const char* pName, Fill fill);
 
     // Block-sharing steps.
+    KROZSTATUS SetNameAndPath(const char* pName, const KroZFileSpecify& spec);
+    KROZSTATUS ReadTCSImage(KroZMemVirtualFileIO& file, uint64_t* pnLeft, int nBlockNum);
+
     int MergeBlocks(int a, int b, unsigned char bSwapIn, KroZTccbSaveTbl* pSaveTbl);
     bool IsCandidate(int nBlock, unsigned char bSwapIn) const;
     KROZSTATUS ShareAmong(KroZTccb* pTccb, _KROZTCCBSECTION_OPTIMIZE_TMP_BUFF* pCand, int n, unsigned char bSwapIn,
