@@ -95,6 +95,13 @@ public:
     KroZTiffExif(KroZTiffExif const& other);
     ~KroZTiffExif() override;
 
+    // Fills the document from a storage at the start of a JPEG stream or a TIFF structure: 0, -1
+    // for a malformed structure, else the failing storage or directory operation's status. What
+    // was read before a failure stays.
+    virtual int16_t Read(KroZStorage* pStorage);
+    // Hands the maker note to the maker classes; its result is not Read's concern.
+    virtual int16_t ReadMakerNote(KroZStorage* pStorage);
+
     // Reading hooks.
     virtual int16_t ReadApp3(KroZStorage* pStorage, _KROZTIFFEXIF_JPEGMARKER const* pMarker);
     virtual int16_t ReadApp7(KroZStorage* pStorage, _KROZTIFFEXIF_JPEGMARKER const* pMarker);
@@ -496,6 +503,14 @@ protected:
     int16_t EraseTagsExcept(int const* pKeep0th, int keep0thCount, int const* pKeepExif, int keepExifCount);
 
 private:
+    int16_t ReadJpegMarkers(KroZStorage* pStorage, int32_t* pTiffPos);
+    int16_t ReadTiffStructure(KroZStorage* pStorage);
+    // Appends a directory of the family read at header-relative offset; deleted again on failure.
+    int16_t ReadFamilyIFD(KroZStorage* pStorage, IFD_TYPE family, int64_t offset, int* pIndex);
+    int16_t ReadIFD1Image(KroZStorage* pStorage);
+    // IPTC record and ICC profile of a bare TIFF's IFD0.
+    int16_t ReadTiffBlocks();
+
     struct FamilyRef {
         int32_t& count;
         KroZListTemplate<KroZTiffExifIFD>& list;

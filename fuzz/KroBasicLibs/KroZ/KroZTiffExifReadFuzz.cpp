@@ -1,0 +1,33 @@
+// A JPEG stream or TIFF structure read into a document, plain and with the thumbnail loaded, then
+// the directory getters over what was read.
+
+#include "KroZStorageMemory.h"
+#include "KroZTiffExif.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    if (size > (1u << 20)) {
+        return 0;
+    }
+    for (uint8_t customize : {uint8_t{0}, uint8_t{1}}) {
+        KroZStorageMemBrowse storage(data, static_cast<uint32_t>(size));
+        KroZTiffExif doc;
+        doc.SetCustomize(customize);
+        doc.Read(&storage);
+        for (int n = 0; n < doc.GetIFDCount(); ++n) {
+            KroZBuffer<unsigned int> strips;
+            doc.GetStripOffsets(&strips, n);
+            doc.GetImageWidth(n);
+            doc.GetOrientation(n);
+        }
+        KroZBuffer<unsigned char> thumbnail;
+        int width = 0;
+        int height = 0;
+        doc.GetIFD1UncompressedImage(&thumbnail, &width, &height);
+        doc.GetIFD1JpegImage(&thumbnail);
+    }
+    return 0;
+}
