@@ -99,6 +99,18 @@ public:
     // for a malformed structure, else the failing storage or directory operation's status. What
     // was read before a failure stays.
     virtual int16_t Read(KroZStorage* pStorage);
+    // 0 when the bytes begin with a TIFF header ("MM" 0 42 or "II" 42 0), else -1.
+    static int16_t PreCheckTIFF(KroZBuffer<unsigned char> const& bytes);
+    // Reads the document and tests that it has the shape the TIFF writer gives (image tags, Exif
+    // tags, depth 8 or 16) and that the storage holds every byte it uses: 0 and that length,
+    // rounded up to even, or a failure status.
+    virtual int16_t IsValidTIFF(KroZStorage* pStorage, int* pLength);
+    // Only the header, the main chain and, when asked, the Exif IFDs. Without a byte-order mark
+    // bBigWithoutMark decides (0 little, 1 big, else -1).
+    virtual int16_t Read4IFDCheck(KroZStorage* pStorage, uint8_t bBigWithoutMark, uint8_t bReadExif);
+    // The largest header-relative end any directory reports: 0, -1 when one cannot tell, -2
+    // when nothing reaches past 0.
+    virtual int16_t GetValidDataLangth(int* pLength) const;
     // Hands the maker note to the maker classes; its result is not Read's concern.
     virtual int16_t ReadMakerNote(KroZStorage* pStorage);
 

@@ -34,12 +34,6 @@ int16_t SeekTo(Storage* s, int64_t pos)
     return Tools::SeekStorage(s, static_cast<int32_t>(pos), KroZStorage::EStorageFrom_Begin);
 }
 
-uint32_t Get32(unsigned char const* p, bool big)
-{
-    return big ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-               : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-}
-
 bool IsSOF(int c)
 {
     return (c >= 0xC0 && c <= 0xCF) && c != 0xC4 && c != 0xC8 && c != 0xCC;
@@ -451,11 +445,9 @@ int16_t KroZTiffExif::ReadTiffStructure(KroZStorage* pStorage)
     if ((header[0] != 'I' && header[0] != 'M') || header[1] != header[0]) {
         return -1;
     }
-    bool big = header[0] == 'M';
-    m_bIndeanBig = big ? 1 : 0;
-    m_MagicNumber = big ? static_cast<uint16_t>(header[2] << 8 | header[3])
-                        : static_cast<uint16_t>(header[3] << 8 | header[2]);
-    uint32_t offset = Get32(header + 4, big);
+    m_bIndeanBig = header[0] == 'M' ? 1 : 0;
+    m_MagicNumber = Cnv_ShortToINT16U(header + 2, m_bIndeanBig);
+    uint32_t offset = Cnv_LongToINT32U(header + 4, m_bIndeanBig);
 
     DeleteIFDAll();
     // A chain may loop back to any earlier directory, not only to itself.
@@ -469,7 +461,7 @@ int16_t KroZTiffExif::ReadTiffStructure(KroZStorage* pStorage)
         if (ReadBytes(pStorage, nextBytes, 4) != 0) {
             break;
         }
-        uint32_t next = Get32(nextBytes, big);
+        uint32_t next = Cnv_LongToINT32U(nextBytes, m_bIndeanBig);
         if (next == kJpegAfterIFD) {
             break;
         }

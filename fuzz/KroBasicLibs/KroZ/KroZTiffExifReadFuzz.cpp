@@ -1,11 +1,13 @@
 // A JPEG stream or TIFF structure read into a document, plain and with the thumbnail loaded, then
-// the directory getters over what was read.
+// the directory getters over what was read; the same bytes through the validity test and the light
+// chain reader.
 
 #include "KroZStorageMemory.h"
 #include "KroZTiffExif.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
@@ -28,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         int height = 0;
         doc.GetIFD1UncompressedImage(&thumbnail, &width, &height);
         doc.GetIFD1JpegImage(&thumbnail);
+    }
+    for (uint8_t exif : {uint8_t{0}, uint8_t{1}}) {
+        KroZStorageMemBrowse storage(data, static_cast<uint32_t>(size));
+        KroZTiffExif doc;
+        doc.Read4IFDCheck(&storage, exif, exif);
+        int length = 0;
+        doc.GetValidDataLangth(&length);
+    }
+    KroZStorageMemBrowse storage(data, static_cast<uint32_t>(size));
+    KroZTiffExif doc;
+    int length = 0;
+    if (doc.IsValidTIFF(&storage, &length) == 0 && (length < 1 || static_cast<size_t>(length) > size)) {
+        std::abort();
     }
     return 0;
 }

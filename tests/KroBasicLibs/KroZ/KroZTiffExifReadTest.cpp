@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -443,4 +444,118 @@ TEST(KroZTiffExifRead, MakerNoteDocumentReadsItsNoteUnlessPreRead)
     preRead.m_bMakerNotePreRead = 1;
     ASSERT_EQ(ReadBytes(&preRead, t.b), 0);
     EXPECT_EQ(preRead.m_nReads, 0);
+}
+
+namespace {
+
+// Checks a file's validity through a storage placed at `at` inside the bytes.
+int16_t ValidLength(Bytes& bytes, int* pLength, int32_t at = 0)
+{
+    KroZStorageMemory storage(bytes.data(), static_cast<int32_t>(bytes.size()));
+    storage.SetMarker(at, KroZStorage::EStorageFrom_Begin);
+    KroZTiffExif doc;
+    return doc.IsValidTIFF(&storage, pLength);
+}
+
+// A strip TIFF of the writer's shape: the twelve image tags in IFD0, the strip ending at `end`.
+TiffImage WriterShapedTiff(uint32_t end, uint32_t bits)
+{
+    TiffImage t;
+    t.Ifd(8, {{256, 3, 1, 1}, {257, 3, 1, 1}, {258, 3, 1, bits}, {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, end - 1},
+              {277, 3, 1, 1}, {278, 3, 1, 1}, {279, 4, 1, 1}, {282, 5, 1, 200}, {283, 5, 1, 200}, {296, 3, 1, 2}},
+          0);
+    t.Grow(end);
+    return t;
+}
+
+}  // namespace
+
+TEST(KroZTiffExifValidity, RealFiles)
+{
+    if (!TestDataPresent({"test.tiff", "video-001-tile-64x64.tiff"}))
+        GTEST_SKIP();
+    // tiffdump: test.tiff's last strip 195474 + 1776 ends at its size, 197250.
+    Bytes tiff = LoadFile("test.tiff");
+    int length = 0;
+    ASSERT_EQ(ValidLength(tiff, &length), 0);
+    EXPECT_EQ(length, 197250);
+    Bytes truncated(tiff.begin(), tiff.end() - 1);
+    EXPECT_NE(ValidLength(truncated, &length), 0);
+    // Tiles instead of strips: not the writer's shape.
+    Bytes tiled = LoadFile("video-001-tile-64x64.tiff");
+    EXPECT_EQ(ValidLength(tiled, &length), -1);
+}
+
+TEST(KroZTiffExifValidity, ShapeDepthAndLength)
+{
+    int length = 0;
+    TiffImage odd = WriterShapedTiff(1001, 8);
+    odd.Grow(1002);
+    ASSERT_EQ(ValidLength(odd.b, &length), 0);
+    EXPECT_EQ(length, 1002);
+    TiffImage exactOdd = WriterShapedTiff(1001, 8);
+    EXPECT_NE(ValidLength(exactOdd.b, &length), 0);
+    TiffImage twelveBit = WriterShapedTiff(1000, 12);
+    EXPECT_EQ(ValidLength(twelveBit.b, &length), -1);
+    TiffImage sixteenBit = WriterShapedTiff(1000, 16);
+    EXPECT_EQ(ValidLength(sixteenBit.b, &length), 0);
+    // A TIFF inside a larger storage: the length counts from its header.
+    Bytes placed(500, 0);
+    TiffImage inner = WriterShapedTiff(1000, 8);
+    placed.insert(placed.end(), inner.b.begin(), inner.b.end());
+    ASSERT_EQ(ValidLength(placed, &length, 500), 0);
+    EXPECT_EQ(length, 1000);
+    TiffImage withJpeg = WriterShapedTiff(1000, 8);
+    withJpeg.Ifd(8, {{256, 3, 1, 1}, {513, 4, 1, 500}}, 0);
+    EXPECT_EQ(ValidLength(withJpeg.b, &length), -1);
+}
+
+TEST(KroZTiffExifValidity, PreCheckTIFF)
+{
+    struct Case {
+        Bytes bytes;
+        int16_t expected;
+    };
+    Case const cases[] = {
+        {{'I', 'I', 42, 0}, 0}, {{'M', 'M', 0, 42, 9}, 0}, {{'I', 'I', 0, 42}, -1}, {{'M', 'M', 0}, -1}, {{}, -1},
+    };
+    for (Case const& c : cases) {
+        KroZBuffer<unsigned char> buffer;
+        if (!c.bytes.empty()) {
+            buffer.NewFunc(static_cast<int32_t>(c.bytes.size()), 1);
+            std::copy(c.bytes.begin(), c.bytes.end(), buffer.GetBuffer());
+        }
+        EXPECT_EQ(KroZTiffExif::PreCheckTIFF(buffer), c.expected);
+    }
+}
+
+TEST(KroZTiffExifValidity, Read4IFDCheckReadsOnlyTheChainAndExif)
+{
+    TiffImage t;
+    t.Ifd(8, {{256, 3, 1, 7}, {34665, 4, 1, 60}, {34853, 4, 1, 80}}, 100);
+    t.Ifd(60, {{36864, 7, 4, 0x31323230}}, 0);
+    t.Ifd(80, {{0, 1, 4, 0x00000302}}, 0);
+    t.Ifd(100, {{256, 3, 1, 3}}, 8);  // back to IFD0: a ring
+    Bytes noMark = t.b;
+    noMark[0] = noMark[1] = 0;
+    struct Case {
+        Bytes* bytes;
+        uint8_t bigWithoutMark, exif;
+        int16_t status;
+        int ifds, exifIfds;
+    };
+    Case const cases[] = {
+        {&t.b, 0, 1, 0, 2, 1},
+        {&t.b, 0, 0, 0, 2, 0},
+        {&noMark, 0, 1, 0, 2, 1},
+        {&noMark, 2, 1, -1, 0, 0},
+    };
+    for (Case const& c : cases) {
+        KroZTiffExif doc;
+        KroZStorageMemory storage(c.bytes->data(), static_cast<int32_t>(c.bytes->size()));
+        EXPECT_EQ(doc.Read4IFDCheck(&storage, c.bigWithoutMark, c.exif), c.status);
+        EXPECT_EQ(doc.GetIFDCount(), c.ifds);
+        EXPECT_EQ(doc.GetExifIFDCount(), c.exifIfds);
+        EXPECT_EQ(doc.GetGPSIFDCount(), 0);
+    }
 }
