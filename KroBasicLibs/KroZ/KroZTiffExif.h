@@ -407,6 +407,74 @@ public:
     virtual int16_t GetSubCFAPattern(KroZBuffer<unsigned char>* pOut, int n) const;
     virtual int GetSubCFATopLeftColor(int n) const;
 
+    // Shot values of Exif IFD 0; kAbsentReal, kAbsentCode or kAbsentSize when missing.
+    virtual double GetExifExposureTime() const;
+    virtual double GetExifFNumber() const;
+    virtual int GetExifExposureProgram() const;
+    virtual double GetExifShutterSpeedValue() const;
+    virtual double GetExifApertureValue() const;
+    virtual double GetExifBrightnessValue() const;
+    virtual double GetExifExposureBiasValue() const;
+    virtual double GetExifSubjectDistance() const;
+    virtual int GetExifMeteringMode() const;
+    virtual double GetExifFocalLength() const;
+    virtual int GetExifColorSpace() const;
+    virtual int GetExifPixelXDimension() const;
+    virtual int GetExifPixelYDimension() const;
+    virtual int GetExifFocalPlaneResolutionUnit() const;
+    virtual double GetExifFocalLengthIn35mmFilm() const;
+    virtual int GetExifWhiteBalance(int n) const;
+    // The stored first value: 0, or -1 for a missing tag, another type or no values.
+    virtual int16_t GetExifExposureTime(KroZTiffExifRational* pOut) const;
+    virtual int16_t GetExifShutterSpeedValue(KroZTiffExifSrational* pOut) const;
+    virtual int16_t GetExifFocalPlaneXResolution(KroZTiffExifRational* pOut) const;
+    virtual int16_t GetExifFocalPlaneYResolution(KroZTiffExifRational* pOut) const;
+    // As reals: 0 for a zero denominator.
+    virtual double GetExifFocalPlaneXResolution() const;
+    virtual double GetExifFocalPlaneYResolution() const;
+    // 0 to 2 as stored, any other value 3; -1 when missing.
+    virtual int GetExifExposureMode() const;
+    // The EXIF 2.3 sensitivity tags; 0 when missing.
+    virtual unsigned short GetSensitivityType() const;
+    virtual unsigned int GetStandardOutputSensitivity() const;
+    virtual unsigned int GetRecommendedExposureIndex() const;
+    virtual unsigned int GetISOSpeed() const;
+    // ISOSpeedRatings, or the EXIF 2.3 value its SensitivityType names when it is 65535 or absent.
+    virtual int GetExifISOSpeedRatingsEx() const;
+    virtual int GetExifISOSpeedRatings() const;
+    // ISOSpeedRatings (65535 above that) and the EXIF 2.3 tags the type names.
+    virtual int16_t SetExif23ISOSpeed(unsigned int iso, unsigned short sensitivityType);
+    // The best exposure time and F-number of the tags and their APEX forms; kAbsentReal when none.
+    virtual double GetExif_ExposureTime() const;
+    virtual double GetExif_FNumber() const;
+    // The APEX values of the shot, any pointer may be null; returns Ev.
+    virtual double GetExif_AvTvSvBvEv(double* pAv, double* pTv, double* pSv, double* pBv, double* pEv) const;
+    static double Cnv_Gain2Ev(double const& gain);
+    static double Cnv_Ev2Gain(double const& ev);
+    static double Cnv_ISO2Sv(double const& iso);
+    static double Cnv_Sv2ISO(double const& sv);
+    static double Cnv_APEX2ExposureTime(double const& tv);
+    // Snaps to the marked F-numbers of whole, third and half stops.
+    static double Cnv_APEX2FNumber(double const& av);
+    // ASCII texts; empty when missing.
+    virtual KroZString GetExifDateTimeOriginal() const;
+    virtual KroZString GetExifDateTimeDigitized() const;
+    virtual KroZString GetExifSubSecTimeOriginal() const;
+    virtual KroZString GetExifSubSecTimeDigitized() const;
+    virtual KroZString GetExifImageUniqueID() const;
+    virtual KroZString GetExifLensModel() const;
+    virtual KroZString GetExifCopyright() const;
+    virtual KroZString GetExifArtist() const;
+    virtual KroZString GetIOIndex() const;
+    // The UNDEFINED version bytes as characters ("0230").
+    virtual KroZString GetExifVersion() const;
+    virtual KroZString GetIOVersion() const;
+    virtual int GetIORelatedImageWidth() const;
+    virtual int GetIORelatedImageLength() const;
+    // 1 sRGB, 2 Adobe RGB, -1 not determined.
+    virtual int JudgeColorSpace() const;
+    virtual int GetColorSpace4Develop() const;
+
     // Reductions for output copies.
     virtual int16_t EraseGrovenikInfo4Jpeg();
     virtual int16_t EraseGrovenikInfo4Tiff();
@@ -539,5 +607,12 @@ private:
     R OnIFD(IFD_TYPE family, int n, R absent, F get) const;
     int ImageSize(int n, uint8_t bSub, uint16_t tag, int32_t frameSize) const;
     int16_t InsertOrReplaceASCII(uint16_t number, char const* text, int n);
+    double ExifReal(uint16_t number) const;
+    int ExifInt(uint16_t number, int absent) const;
+    unsigned int ExifLong(uint16_t number) const;
+    int16_t GetExifRational(uint16_t number, KroZTiffExifRational* pOut) const;
+    double RationalReal(uint16_t number) const;
+    KroZString FamilyASCII(IFD_TYPE family, uint16_t number) const;
+    KroZString FamilyVersion(IFD_TYPE family, uint16_t number) const;
     int16_t PutUserComment(unsigned char const* pBytes, size_t length);
 };
