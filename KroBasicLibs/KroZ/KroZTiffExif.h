@@ -471,6 +471,14 @@ public:
     virtual KroZString GetIOVersion() const;
     virtual int GetIORelatedImageWidth() const;
     virtual int GetIORelatedImageLength() const;
+    // The flash result (bits 0 to 2), -1 without the tag; the fields are set only when present.
+    virtual int GetExifFlash(_EXIF_FLASH_STORBEMODE* pMode, _EXIF_FLASH_STORBEEXIST* pNoFunction,
+                             _EXIF_FLASH_REDEYE* pRedEye) const;
+    // The MakerNote bytes and their header-relative position.
+    virtual int16_t GetExifMakerNote(KroZBuffer<unsigned char>* pOut, int* pValueOffset) const;
+    // The mean of the raw luminance plane over a rectangle of the image; -1 for a rectangle
+    // outside the plane or a plane too short for its own header.
+    virtual int16_t AnalizeImageY(int* pMean, _KROZRECT rect) const;
     // 1 sRGB, 2 Adobe RGB, -1 not determined.
     virtual int JudgeColorSpace() const;
     virtual int GetColorSpace4Develop() const;

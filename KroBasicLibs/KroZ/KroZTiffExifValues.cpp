@@ -414,3 +414,70 @@ int KroZTiffExif::JudgeColorSpace() const
 }
 
 int KroZTiffExif::GetColorSpace4Develop() const { return JudgeColorSpace(); }
+
+int KroZTiffExif::GetExifFlash(_EXIF_FLASH_STORBEMODE* pMode, _EXIF_FLASH_STORBEEXIST* pNoFunction,
+                               _EXIF_FLASH_REDEYE* pRedEye) const
+{
+    int flash = 0;
+    if (SearchExifSingleValue(&flash, 0, 37385) != 0) {
+        return -1;
+    }
+    if (pMode != nullptr) {
+        *pMode = static_cast<_EXIF_FLASH_STORBEMODE>((flash >> 3) & 3);
+    }
+    if (pNoFunction != nullptr) {
+        *pNoFunction = static_cast<_EXIF_FLASH_STORBEEXIST>((flash >> 5) & 1);
+    }
+    if (pRedEye != nullptr) {
+        *pRedEye = static_cast<_EXIF_FLASH_REDEYE>((flash >> 6) & 1);
+    }
+    return flash & 7;
+}
+
+int16_t KroZTiffExif::GetExifMakerNote(KroZBuffer<unsigned char>* pOut, int* pValueOffset) const
+{
+    KroZTiffExifTag tag;
+    int16_t status = SearchExifTag(&tag, 0, 37500);
+    if (status != 0) {
+        return status;
+    }
+    if (pOut == nullptr || tag.m_nType != FIELD_UNDEFINED || tag.GetUNDEFINED(pOut) != 0) {
+        return -1;
+    }
+    if (pValueOffset != nullptr) {
+        *pValueOffset = static_cast<int>(tag.m_nValueOffset);
+    }
+    return 0;
+}
+
+int16_t KroZTiffExif::AnalizeImageY(int* pMean, _KROZRECT rect) const
+{
+    constexpr int kHeaderBytes = 52;
+    if (pMean == nullptr || !HasYRaw() || rect.bottom <= rect.top || rect.right <= rect.left) {
+        return -1;
+    }
+    unsigned char const* p = m_YRaw.GetBuffer();
+    int64_t planeBytes = m_YRaw.GetCount();
+    if (planeBytes < kHeaderBytes) {
+        return -1;
+    }
+    uint32_t rows = 0;
+    uint32_t stride = 0;
+    std::memcpy(&rows, p + 28, sizeof rows);
+    std::memcpy(&stride, p + 32, sizeof stride);
+    // The header comes from the file: the rows it claims must lie inside the plane.
+    if (kHeaderBytes + static_cast<int64_t>(rows) * stride > planeBytes || rect.left < 0 || rect.top < 0 ||
+        rect.right > static_cast<int64_t>(rows) || rect.bottom > static_cast<int64_t>(stride)) {
+        return -1;
+    }
+    int64_t sum = 0;
+    for (int x = rect.left; x < rect.right; ++x) {
+        unsigned char const* row = p + kHeaderBytes + (static_cast<int64_t>(rows) - 1 - x) * stride;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            sum += row[y];
+        }
+    }
+    int64_t count = static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
+    *pMean = static_cast<int>(sum / count);
+    return 0;
+}

@@ -30,6 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         int height = 0;
         doc.GetIFD1UncompressedImage(&thumbnail, &width, &height);
         doc.GetIFD1JpegImage(&thumbnail);
+        doc.GetExif_AvTvSvBvEv(nullptr, nullptr, nullptr, nullptr, nullptr);
+        doc.GetExif_ExposureTime();
+        doc.GetExif_FNumber();
+        doc.JudgeColorSpace();
+        doc.GetExifFlash(nullptr, nullptr, nullptr);
+        doc.GetExifVersion();
+        doc.GetIOIndex();
+        KroZBuffer<unsigned char> note;
+        doc.GetExifMakerNote(&note, nullptr);
+        int mean = 0;
+        doc.AnalizeImageY(&mean, {0, 0, 64, 64});
     }
     for (uint8_t exif : {uint8_t{0}, uint8_t{1}}) {
         KroZStorageMemBrowse storage(data, static_cast<uint32_t>(size));

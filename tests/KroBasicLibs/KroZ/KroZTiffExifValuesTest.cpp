@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -260,4 +261,83 @@ TEST(KroZTiffExifValues, CameraFilesMatchExiftool)
         EXPECT_STREQ(static_cast<char const*>(doc.GetExifVersion()), "0221");
         EXPECT_EQ(doc.JudgeColorSpace(), c.colorSpace);
     }
+}
+
+TEST(KroZTiffExifValues, FlashFields)
+{
+    ExifDoc doc;
+    EXPECT_EQ(doc.GetExifFlash(nullptr, nullptr, nullptr), -1);
+    doc.Short(37385, 0x7F);  // fired, return detected, auto mode, no flash function, red-eye
+    KroZTiffExif::_EXIF_FLASH_STORBEMODE mode{};
+    KroZTiffExif::_EXIF_FLASH_STORBEEXIST none{};
+    KroZTiffExif::_EXIF_FLASH_REDEYE redEye{};
+    EXPECT_EQ(doc.GetExifFlash(&mode, &none, &redEye), 7);
+    EXPECT_EQ(mode, KroZTiffExif::EXIF_FLASH_STORBEMODE_AUTO);
+    EXPECT_EQ(none, KroZTiffExif::EXIF_FLASH_STORBEEXIST_NONE);
+    EXPECT_EQ(redEye, KroZTiffExif::EXIF_FLASH_REDEYE_SUPPORTED);
+}
+
+namespace {
+
+// A raw luminance plane of `rows` rows of `stride` bytes behind its 52-byte header, sample value
+// row * 10 + column, carried in the engine's own APP2 chunk.
+std::vector<unsigned char> JpegWithYPlane(uint32_t rows, uint32_t stride, uint32_t claimedRows)
+{
+    std::vector<unsigned char> plane(52 + rows * stride, 0);
+    std::memcpy(plane.data() + 28, &claimedRows, 4);
+    std::memcpy(plane.data() + 32, &stride, 4);
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < stride; ++c)
+            plane[52 + r * stride + c] = static_cast<unsigned char>(r * 10 + c);
+    std::vector<unsigned char> chunk = {'K', 'R', 'O', 'R', 'A', 'W', 'C', 'A', 'M', 'Y', 'Y', 0, 1, 1};
+    chunk.insert(chunk.end(), plane.begin(), plane.end());
+    size_t length = chunk.size() + 2;
+    std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xE2, static_cast<unsigned char>(length >> 8),
+                                       static_cast<unsigned char>(length)};
+    jpeg.insert(jpeg.end(), chunk.begin(), chunk.end());
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+}  // namespace
+
+TEST(KroZTiffExifValues, AnalizeImageYStaysInsideThePlane)
+{
+    std::vector<unsigned char> jpeg = JpegWithYPlane(4, 3, 4);
+    KroZStorageMemory storage(jpeg.data(), static_cast<int32_t>(jpeg.size()));
+    KroZTiffExif doc;
+    ASSERT_EQ(doc.Read(&storage), 0);
+    int mean = -1;
+    // Image x runs over the plane's rows from the last one: x 0..1 are rows 3 and 2.
+    ASSERT_EQ(doc.AnalizeImageY(&mean, {0, 0, 2, 2}), 0);
+    EXPECT_EQ(mean, (30 + 31 + 20 + 21) / 4);
+    EXPECT_EQ(doc.AnalizeImageY(&mean, {0, 0, 5, 2}), -1);
+    EXPECT_EQ(doc.AnalizeImageY(&mean, {0, 0, 2, 4}), -1);
+    EXPECT_EQ(doc.AnalizeImageY(&mean, {1, 1, 1, 2}), -1);
+    EXPECT_EQ(doc.AnalizeImageY(nullptr, {0, 0, 1, 1}), -1);
+
+    // A header claiming more rows than the plane holds.
+    std::vector<unsigned char> lying = JpegWithYPlane(4, 3, 1000000);
+    KroZStorageMemory lyingStorage(lying.data(), static_cast<int32_t>(lying.size()));
+    KroZTiffExif lyingDoc;
+    ASSERT_EQ(lyingDoc.Read(&lyingStorage), 0);
+    EXPECT_EQ(lyingDoc.AnalizeImageY(&mean, {0, 0, 1, 1}), -1);
+}
+
+TEST(KroZTiffExifValues, MakerNoteBytesOfCanonJpeg)
+{
+    if (!TestDataPresent({"Canon.jpg"}))
+        GTEST_SKIP();
+    std::ifstream in(TestDataPath("Canon.jpg"), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    KroZStorageMemory storage(bytes.data(), static_cast<int32_t>(bytes.size()));
+    KroZTiffExif doc;
+    ASSERT_EQ(doc.Read(&storage), 0);
+    KroZBuffer<unsigned char> note;
+    int offset = 0;
+    ASSERT_EQ(doc.GetExifMakerNote(&note, &offset), 0);
+    // exiftool -v3: a 1432-byte maker note at file offset 0x02aa, behind a TIFF header at 12.
+    EXPECT_EQ(note.GetCount(), 1432);
+    EXPECT_EQ(offset, 0x2aa - 12);
+    EXPECT_EQ(std::memcmp(note.GetBuffer(), bytes.data() + 12 + offset, static_cast<size_t>(note.GetCount())), 0);
 }
