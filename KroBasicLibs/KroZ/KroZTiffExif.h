@@ -95,6 +95,25 @@ public:
     KroZTiffExif(KroZTiffExif const& other);
     ~KroZTiffExif() override;
 
+    // Fills the document from a storage at the start of a JPEG stream or a TIFF structure: 0, -1
+    // for a malformed structure, else the failing storage or directory operation's status. What
+    // was read before a failure stays.
+    virtual int16_t Read(KroZStorage* pStorage);
+    // 0 when the bytes begin with a TIFF header ("MM" 0 42 or "II" 42 0), else -1.
+    static int16_t PreCheckTIFF(KroZBuffer<unsigned char> const& bytes);
+    // Reads the document and tests that it has the shape the TIFF writer gives (image tags, Exif
+    // tags, depth 8 or 16) and that the storage holds every byte it uses: 0 and that length,
+    // rounded up to even, or a failure status.
+    virtual int16_t IsValidTIFF(KroZStorage* pStorage, int* pLength);
+    // Only the header, the main chain and, when asked, the Exif IFDs. Without a byte-order mark
+    // bBigWithoutMark decides (0 little, 1 big, else -1).
+    virtual int16_t Read4IFDCheck(KroZStorage* pStorage, uint8_t bBigWithoutMark, uint8_t bReadExif);
+    // The largest header-relative end any directory reports: 0, -1 when one cannot tell, -2
+    // when nothing reaches past 0.
+    virtual int16_t GetValidDataLangth(int* pLength) const;
+    // Hands the maker note to the maker classes; its result is not Read's concern.
+    virtual int16_t ReadMakerNote(KroZStorage* pStorage);
+
     // Reading hooks.
     virtual int16_t ReadApp3(KroZStorage* pStorage, _KROZTIFFEXIF_JPEGMARKER const* pMarker);
     virtual int16_t ReadApp7(KroZStorage* pStorage, _KROZTIFFEXIF_JPEGMARKER const* pMarker);
@@ -388,6 +407,82 @@ public:
     virtual int16_t GetSubCFAPattern(KroZBuffer<unsigned char>* pOut, int n) const;
     virtual int GetSubCFATopLeftColor(int n) const;
 
+    // Shot values of Exif IFD 0; kAbsentReal, kAbsentCode or kAbsentSize when missing.
+    virtual double GetExifExposureTime() const;
+    virtual double GetExifFNumber() const;
+    virtual int GetExifExposureProgram() const;
+    virtual double GetExifShutterSpeedValue() const;
+    virtual double GetExifApertureValue() const;
+    virtual double GetExifBrightnessValue() const;
+    virtual double GetExifExposureBiasValue() const;
+    virtual double GetExifSubjectDistance() const;
+    virtual int GetExifMeteringMode() const;
+    virtual double GetExifFocalLength() const;
+    virtual int GetExifColorSpace() const;
+    virtual int GetExifPixelXDimension() const;
+    virtual int GetExifPixelYDimension() const;
+    virtual int GetExifFocalPlaneResolutionUnit() const;
+    virtual double GetExifFocalLengthIn35mmFilm() const;
+    virtual int GetExifWhiteBalance(int n) const;
+    // The stored first value: 0, or -1 for a missing tag, another type or no values.
+    virtual int16_t GetExifExposureTime(KroZTiffExifRational* pOut) const;
+    virtual int16_t GetExifShutterSpeedValue(KroZTiffExifSrational* pOut) const;
+    virtual int16_t GetExifFocalPlaneXResolution(KroZTiffExifRational* pOut) const;
+    virtual int16_t GetExifFocalPlaneYResolution(KroZTiffExifRational* pOut) const;
+    // As reals: 0 for a zero denominator.
+    virtual double GetExifFocalPlaneXResolution() const;
+    virtual double GetExifFocalPlaneYResolution() const;
+    // 0 to 2 as stored, any other value 3; -1 when missing.
+    virtual int GetExifExposureMode() const;
+    // The EXIF 2.3 sensitivity tags; 0 when missing.
+    virtual unsigned short GetSensitivityType() const;
+    virtual unsigned int GetStandardOutputSensitivity() const;
+    virtual unsigned int GetRecommendedExposureIndex() const;
+    virtual unsigned int GetISOSpeed() const;
+    // ISOSpeedRatings, or the EXIF 2.3 value its SensitivityType names when it is 65535 or absent.
+    virtual int GetExifISOSpeedRatingsEx() const;
+    virtual int GetExifISOSpeedRatings() const;
+    // ISOSpeedRatings (65535 above that) and the EXIF 2.3 tags the type names.
+    virtual int16_t SetExif23ISOSpeed(unsigned int iso, unsigned short sensitivityType);
+    // The best exposure time and F-number of the tags and their APEX forms; kAbsentReal when none.
+    virtual double GetExif_ExposureTime() const;
+    virtual double GetExif_FNumber() const;
+    // The APEX values of the shot, any pointer may be null; returns Ev.
+    virtual double GetExif_AvTvSvBvEv(double* pAv, double* pTv, double* pSv, double* pBv, double* pEv) const;
+    static double Cnv_Gain2Ev(double const& gain);
+    static double Cnv_Ev2Gain(double const& ev);
+    static double Cnv_ISO2Sv(double const& iso);
+    static double Cnv_Sv2ISO(double const& sv);
+    static double Cnv_APEX2ExposureTime(double const& tv);
+    // Snaps to the marked F-numbers of whole, third and half stops.
+    static double Cnv_APEX2FNumber(double const& av);
+    // ASCII texts; empty when missing.
+    virtual KroZString GetExifDateTimeOriginal() const;
+    virtual KroZString GetExifDateTimeDigitized() const;
+    virtual KroZString GetExifSubSecTimeOriginal() const;
+    virtual KroZString GetExifSubSecTimeDigitized() const;
+    virtual KroZString GetExifImageUniqueID() const;
+    virtual KroZString GetExifLensModel() const;
+    virtual KroZString GetExifCopyright() const;
+    virtual KroZString GetExifArtist() const;
+    virtual KroZString GetIOIndex() const;
+    // The UNDEFINED version bytes as characters ("0230").
+    virtual KroZString GetExifVersion() const;
+    virtual KroZString GetIOVersion() const;
+    virtual int GetIORelatedImageWidth() const;
+    virtual int GetIORelatedImageLength() const;
+    // The flash result (bits 0 to 2), -1 without the tag; the fields are set only when present.
+    virtual int GetExifFlash(_EXIF_FLASH_STORBEMODE* pMode, _EXIF_FLASH_STORBEEXIST* pNoFunction,
+                             _EXIF_FLASH_REDEYE* pRedEye) const;
+    // The MakerNote bytes and their header-relative position.
+    virtual int16_t GetExifMakerNote(KroZBuffer<unsigned char>* pOut, int* pValueOffset) const;
+    // The mean of the raw luminance plane over a rectangle of the image; -1 for a rectangle
+    // outside the plane or a plane too short for its own header.
+    virtual int16_t AnalizeImageY(int* pMean, _KROZRECT rect) const;
+    // 1 sRGB, 2 Adobe RGB, -1 not determined.
+    virtual int JudgeColorSpace() const;
+    virtual int GetColorSpace4Develop() const;
+
     // Reductions for output copies.
     virtual int16_t EraseGrovenikInfo4Jpeg();
     virtual int16_t EraseGrovenikInfo4Tiff();
@@ -496,6 +591,14 @@ protected:
     int16_t EraseTagsExcept(int const* pKeep0th, int keep0thCount, int const* pKeepExif, int keepExifCount);
 
 private:
+    int16_t ReadJpegMarkers(KroZStorage* pStorage, int32_t* pTiffPos);
+    int16_t ReadTiffStructure(KroZStorage* pStorage);
+    // Appends a directory of the family read at header-relative offset; deleted again on failure.
+    int16_t ReadFamilyIFD(KroZStorage* pStorage, IFD_TYPE family, int64_t offset, int* pIndex);
+    int16_t ReadIFD1Image(KroZStorage* pStorage);
+    // IPTC record and ICC profile of a bare TIFF's IFD0.
+    int16_t ReadTiffBlocks();
+
     struct FamilyRef {
         int32_t& count;
         KroZListTemplate<KroZTiffExifIFD>& list;
@@ -512,5 +615,12 @@ private:
     R OnIFD(IFD_TYPE family, int n, R absent, F get) const;
     int ImageSize(int n, uint8_t bSub, uint16_t tag, int32_t frameSize) const;
     int16_t InsertOrReplaceASCII(uint16_t number, char const* text, int n);
+    double ExifReal(uint16_t number) const;
+    int ExifInt(uint16_t number, int absent) const;
+    unsigned int ExifLong(uint16_t number) const;
+    int16_t GetExifRational(uint16_t number, KroZTiffExifRational* pOut) const;
+    double RationalReal(uint16_t number) const;
+    KroZString FamilyASCII(IFD_TYPE family, uint16_t number) const;
+    KroZString FamilyVersion(IFD_TYPE family, uint16_t number) const;
     int16_t PutUserComment(unsigned char const* pBytes, size_t length);
 };

@@ -59,6 +59,22 @@ public:
         COLORSPACE_ADOBERGB = 2,
     };
 
+    // Fields of the EXIF Flash value: bits 3 and 4, bit 5, bit 6.
+    enum _EXIF_FLASH_STORBEMODE : int32_t {
+        EXIF_FLASH_STORBEMODE_UNKNOWN = 0,
+        EXIF_FLASH_STORBEMODE_FIRING = 1,
+        EXIF_FLASH_STORBEMODE_SUPPRESSION = 2,
+        EXIF_FLASH_STORBEMODE_AUTO = 3,
+    };
+    enum _EXIF_FLASH_STORBEEXIST : int32_t {
+        EXIF_FLASH_STORBEEXIST_PRESENT = 0,
+        EXIF_FLASH_STORBEEXIST_NONE = 1,
+    };
+    enum _EXIF_FLASH_REDEYE : int32_t {
+        EXIF_FLASH_REDEYE_NONE = 0,
+        EXIF_FLASH_REDEYE_SUPPORTED = 1,
+    };
+
     // Character codes of the EXIF user comment; AUTO picks ASCII for printable text, else
     // UNDEFINED.
     enum _CCODE : int32_t {

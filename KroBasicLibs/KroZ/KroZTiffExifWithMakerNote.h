@@ -20,6 +20,8 @@ public:
     virtual KroZTiffExifWithMakerNote& operator=(KroZTiffExifWithMakerNote const& other);
 
     int GetObjectType() const override;
+    // Reads the document, then its own maker note unless that was read beforehand.
+    int16_t Read(KroZStorage* pStorage) override;
     // Also empties the maker-note directory when the common steps did not fail.
     int16_t EraseGrovenikInfoCommon() override;
 
